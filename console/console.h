@@ -1,0 +1,57 @@
+// The text console: 25 rows of 80 cells with a write position apart from the visible
+// cursor, one current attribute, and the keyboard as 16-bit key codes.
+#pragma once
+
+#include <cstdint>
+
+// A key: 0 for none, the character byte for an ordinary key (Greek letters as cp737),
+// the scan code times 256 for an extended key.
+using key_code = std::uint16_t;
+
+constexpr key_code KEY_F1 = 0x3B00;
+constexpr key_code KEY_PGUP = 0x4900;
+constexpr key_code KEY_PGDN = 0x5100;
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLS = 80;
+constexpr int SCREEN_CELLS = SCREEN_ROWS * SCREEN_COLS;
+
+struct terminal;
+
+// Every cell becomes a space with the current attribute; write position and cursor go
+// to row 1, column 1.
+void con_clear_screen();
+// Blanks a rectangle (inclusive corners); write position and cursor stay.
+void con_clear_window(int top, int left, int bottom, int right);
+// Moves the write position; the cursor stays.
+void con_goto(int row, int col);
+// Moves the write position and the visible cursor.
+void con_goto_cursor(int row, int col);
+// Writes one cell at the write position and advances it; no character is interpreted.
+void con_putc(int ch);
+// Writes a text: line feed goes to column 1 of the next row, carriage return is ignored.
+void con_puts(const char* text);
+// The cell at (row, col): character in the low byte, attribute in the high byte.
+std::uint16_t con_read_cell(int row, int col);
+// Sets the attribute of the cells written from now on.
+void con_set_attr(int attr);
+// The current attribute.
+int con_get_attr();
+// The write position as 1-based row and column.
+void con_get_pos(int* row, int* col);
+
+// A key if one is waiting, else 0.
+key_code kbd_poll();
+// Waits for a key; never 0.
+key_code kbd_wait();
+// Discards every key typed ahead.
+void kbd_flush();
+
+// Brings the terminal up to date with the grid; called before every wait.
+void con_show();
+// Rings the terminal bell.
+void con_bell();
+// Shows the grid a last time and gives the terminal back.
+void con_shutdown();
+// Attaches the terminal binding; the grid starts anew, not initialised.
+void con_attach(terminal* t);

@@ -1,0 +1,58 @@
+// An in-memory terminal for tests: keys come from a script, and every call is counted.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "console/terminal.h"
+
+// Thrown when a test's program waits for a key that the script does not have.
+struct script_exhausted : std::runtime_error {
+    script_exhausted() : std::runtime_error("the program waited for a key beyond the script") {}
+};
+
+struct memory_terminal : terminal {
+    // Keys already typed, waiting to be read; kbd_flush empties it.
+    std::deque<key_code> typed;
+    // Keys the user types one at a time whenever the program waits and nothing is typed.
+    std::deque<key_code> script;
+    // Called before every key read, with wait; lets a test type at a given moment.
+    std::function<void(bool)> before_read;
+    int starts = 0, shows = 0, polls = 0, waits = 0, flushes = 0, bells = 0, stops = 0;
+    int cursor = 0;
+
+    void start() override { ++starts; }
+    void show(const std::uint16_t*, int c) override {
+        ++shows;
+        cursor = c;
+    }
+    key_code next_key(bool wait) override {
+        ++(wait ? waits : polls);
+        if (before_read)
+            before_read(wait);
+        if (typed.empty() && wait) {
+            if (script.empty())
+                throw script_exhausted();
+            typed.push_back(script.front());
+            script.pop_front();
+        }
+        if (typed.empty())
+            return 0;
+        key_code k = typed.front();
+        typed.pop_front();
+        return k;
+    }
+    void discard_keys() override {
+        ++flushes;
+        typed.clear();
+    }
+    void sound_bell() override { ++bells; }
+    void stop() override { ++stops; }
+};
+
+// The text of a row of the grid, columns from..to, as UTF-8.
+std::string screen_text(int row, int from = 1, int to = 80);
+// The 1-based row and column of the visible cursor.
+std::pair<int, int> cursor_position(const memory_terminal& t);

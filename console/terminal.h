@@ -1,0 +1,21 @@
+// The terminal binding under the console: how the grid reaches a display and how keys
+// come from a keyboard.
+#pragma once
+
+#include "console/console.h"
+
+struct terminal {
+    virtual ~terminal() = default;
+    // Takes over the display (first use of the console).
+    virtual void start() = 0;
+    // Brings the display up to date with the 2000 cells and the cursor's cell index.
+    virtual void show(const std::uint16_t* cells, int cursor) = 0;
+    // The next key; with wait false it returns 0 when none is waiting.
+    virtual key_code next_key(bool wait) = 0;
+    // Discards every key typed ahead.
+    virtual void discard_keys() = 0;
+    // Sounds the bell.
+    virtual void sound_bell() = 0;
+    // Gives the display back as it was found.
+    virtual void stop() = 0;
+};

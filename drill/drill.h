@@ -1,0 +1,27 @@
+// The paced drill: the characters of a text shown one at a time in a box, with a tone,
+// while the keys typed meanwhile are collected and turned into Greek.
+#pragma once
+
+// The drill index of the endless demonstration, which has no row in drill_table.
+constexpr int DEMO_DRILL = -1;
+// Room for 120 typed characters and the terminating NUL.
+constexpr int TYPED_BUFFER_SIZE = 121;
+
+// The last drill's typed text, converted to Greek, until the next drill.
+extern char typed_buffer[TYPED_BUFFER_SIZE];
+
+// How a drill ended.
+enum class drill_end {
+    page_up,   // the user pressed Page Up
+    f1,        // the user pressed F1
+    finished,  // the text was shown to its end, or the user pressed Page Down
+};
+
+// The end of a drill; typed points into typed_buffer when it finished, else it is null.
+struct drill_result {
+    drill_end end;
+    const char* typed;
+};
+
+// Runs the drill of row index of drill_table, or the demonstration for DEMO_DRILL.
+drill_result run_drill(int index);

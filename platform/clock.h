@@ -1,0 +1,17 @@
+// The clock the drill is paced by: milliseconds since the program started.
+#pragma once
+
+struct clock_device {
+    virtual ~clock_device() = default;
+    // Milliseconds since the start, or -1 when the clock cannot be read.
+    virtual long now_ms() = 0;
+    // Sleeps until the clock reads at least deadline_ms.
+    virtual void sleep_until(long deadline_ms) = 0;
+};
+
+// The system's monotonic clock.
+clock_device* system_clock();
+// The clock in use; the system's unless a test put another in place.
+clock_device* current_clock();
+// Puts a clock in place.
+void clock_use(clock_device* c);

@@ -1,0 +1,37 @@
+// The device-fault hook: the one place where a failing disk or printer operation asks
+// the program whether to retry it or to let it fail.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// What failed, in the numbering of the PC's critical-error call.
+struct device_fault {
+    bool is_disk;          // a disk drive; otherwise a character device
+    std::uint8_t drive;    // 0 for A:, 2 for C:; disks only
+    bool is_write;         // the failed operation was a write
+    unsigned error_code;   // kind of fault, 0..15
+    char device_name[8];   // space-padded, unterminated; character devices only
+};
+
+constexpr int DEVERR_RETRY = 1;
+constexpr int DEVERR_FAIL = 3;
+
+// A handler answers DEVERR_RETRY or DEVERR_FAIL.
+using deverr_handler = int (*)(const device_fault& fault);
+
+// Puts a handler in force and returns the one it replaces.
+deverr_handler deverr_install(deverr_handler handler);
+
+// Which kind of device an operation talks to.
+enum fault_source { DISK_READ, DISK_WRITE, PRINTER_WRITE };
+
+// The fault record for an operation of that kind that failed with errno err.
+device_fault describe_fault(fault_source source, int err);
+
+// Runs op (a result >= 0, or -1 with errno set) until it succeeds, or until the handler
+// in force answers fail; then returns -1 with errno as the operation left it.
+long device_call(fault_source source, const std::function<long()>& op);
+
+// read(2) on a file, through the hook.
+long device_read(int fd, void* buf, unsigned long n);

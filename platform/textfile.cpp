@@ -1,0 +1,103 @@
+#include "platform/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fault.h"
+
+bool file_open(file_stream* s, const char* path, bool binary) {
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    s->fd = fd;
+    s->binary = binary;
+    s->buf_start = 0;
+    s->len = s->pos = 0;
+    s->at_end = s->failed = false;
+    return true;
+}
+
+bool file_is_open(const file_stream* s) { return s->fd >= 0; }
+
+bool file_close(file_stream* s) {
+    int fd = s->fd;
+    s->fd = -1;
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+// Makes sure a raw byte is buffered; false at the end of the file or on a failed read.
+static bool fill(file_stream* s) {
+    if (s->pos < s->len)
+        return true;
+    if (s->at_end || s->failed || s->fd < 0)
+        return false;
+    s->buf_start += s->len;
+    s->len = s->pos = 0;
+    long n = device_read(s->fd, s->buf, sizeof s->buf);
+    if (n < 0)
+        s->failed = true;
+    else if (n == 0)
+        s->at_end = true;
+    else
+        s->len = static_cast<int>(n);
+    return n > 0;
+}
+
+int file_getc(file_stream* s) {
+    if (!fill(s))
+        return FILE_END;
+    int b = s->buf[s->pos++];
+    if (s->binary)
+        return b;
+    if (b == 0x1A) {
+        // Text mode stops here for good; the byte stays unread.
+        --s->pos;
+        s->at_end = true;
+        s->len = s->pos;
+        return FILE_END;
+    }
+    if (b == 0x0D && fill(s) && s->buf[s->pos] == 0x0A) {
+        ++s->pos;
+        return 0x0A;
+    }
+    return b;
+}
+
+char* file_gets(char* line, int size, file_stream* s) {
+    int n = 0;
+    while (n < size - 1) {
+        int c = file_getc(s);
+        if (c == FILE_END)
+            break;
+        line[n++] = static_cast<char>(c);
+        if (c == 0x0A)
+            break;
+    }
+    line[n] = 0;
+    return n == 0 || s->failed ? nullptr : line;
+}
+
+void file_rewind(file_stream* s) { file_seek(s, 0); }
+
+long file_tell(file_stream* s) {
+    if (s->fd < 0 || ::lseek(s->fd, 0, SEEK_CUR) < 0)
+        return -1;
+    return s->buf_start + s->pos;
+}
+
+bool file_seek(file_stream* s, long position) {
+    if (s->fd < 0 || position < 0 || ::lseek(s->fd, position, SEEK_SET) < 0)
+        return false;
+    s->buf_start = position;
+    s->len = s->pos = 0;
+    s->at_end = s->failed = false;
+    return true;
+}
+
+long file_length(file_stream* s) {
+    struct stat st;
+    if (s->fd < 0 || fstat(s->fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<long>(st.st_size);
+}

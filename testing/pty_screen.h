@@ -1,0 +1,65 @@
+// Runs a program in a pseudo-terminal and keeps a terminal emulator's view of its
+// screen, for end-to-end tests of the real binary.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+struct pty_screen {
+    pty_screen(int rows = 25, int cols = 80);
+    ~pty_screen();
+    pty_screen(const pty_screen&) = delete;
+    pty_screen& operator=(const pty_screen&) = delete;
+
+    // Starts argv[0] with the arguments in dir; env holds extra NAME=value settings.
+    void start(const std::vector<std::string>& argv, const std::string& dir,
+               const std::vector<std::string>& env = {});
+    // Types bytes on the terminal's keyboard.
+    void send(const std::string& bytes);
+    // Reads what the program writes until pred holds or timeout_ms pass; whether it held.
+    bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
+    // Waits until row (1-based) holds text (UTF-8) somewhere.
+    bool wait_for(int row, const std::string& text, int timeout_ms = 5000);
+    // Waits until the screen holds text on any row.
+    bool wait_for_any(const std::string& text, int timeout_ms = 5000);
+    // Reads output for ms milliseconds, to see that nothing more happens.
+    void settle(int ms);
+    // The text of a row, columns from..to (1-based), as UTF-8; blank cells are spaces.
+    std::string row(int r, int from = 1, int to = -1);
+    // The whole screen, one line per row, for failure messages.
+    std::string dump();
+    // The cursor's 1-based row and column.
+    std::pair<int, int> cursor();
+    // Waits for the program to end; its wait status, or -1 on time-out.
+    int wait_exit(int timeout_ms = 5000);
+    // The terminal's modes as the program left them (or as it has them now).
+    struct termios modes();
+    // Resizes the terminal and tells the program.
+    void resize(int rows, int cols);
+
+    // Modes of the terminal before the program started.
+    struct termios modes_before {};
+    // Every byte the program wrote.
+    std::string output;
+    pid_t pid = -1;
+
+  private:
+    bool pump(int timeout_ms);
+    int master = -1;
+    int rows_, cols_;
+    int status_ = -1;
+    bool exited_ = false;
+    VTerm* vt = nullptr;
+    VTermScreen* screen = nullptr;
+};
+
+// True when two sets of terminal modes agree on everything a shell relies on.
+bool same_modes(const struct termios& a, const struct termios& b);

@@ -1,0 +1,21 @@
+# Installs the Debian packages named in the arguments that are not installed yet,
+# through sudo when not run as root. Sourced by run.sh and test.sh.
+install_packages() {
+    missing=""
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q 'install ok installed' || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    echo "Installing:$missing"
+    sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+}
+
+# What building and running the tutor needs.
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libpulse-dev"
+# What the tests need besides: the test frameworks, the terminal emulator, and the real
+# services that the end-to-end tests drive (sound server, print queue, X server, tracer).
+TEST_PACKAGES="libgtest-dev libvterm-dev strace pulseaudio pulseaudio-utils hunspell hunspell-el
+ cups cups-client cups-filters xvfb x11-xkb-utils x11-utils xdotool libx11-dev man-db groff-base dpkg-dev"

@@ -1,0 +1,34 @@
+// The lesson tables, and the page renderer that draws one page of the lesson file.
+#pragma once
+
+#include <cstdint>
+
+// The section number of the menu page.
+constexpr int MENU_SECTION = -1;
+// Sections 0..8, in menu order.
+constexpr int SECTION_COUNT = 9;
+// Rows of drill_table.
+constexpr int DRILL_COUNT = 23;
+// The longest section has 12 pages.
+constexpr int MAX_SECTION_PAGES = 12;
+
+// Entry 0 is the lesson file's name; entry k + 1 is the 8-character title of section k.
+extern const char* const section_names[SECTION_COUNT + 1];
+// The number of pages of each section.
+extern const std::int16_t section_page_counts[SECTION_COUNT];
+
+// A drill: it is started on (section, page) and shows its text one character at a time.
+struct drill_entry {
+    std::uint8_t section;
+    std::uint8_t page;
+    const char* text;
+};
+extern const drill_entry drill_table[DRILL_COUNT];
+
+// The row of the drill started on (section, page), compared on their low bytes, or -1.
+int find_drill(int section, int page);
+// Removes every c from text, in place.
+void strip_char(char* text, int c);
+// Draws the page that the lesson file stands at, with header, drill block and footer for
+// a section page; the file is left at the start of the next page.
+void show_page(int section, int page, const char* typed);

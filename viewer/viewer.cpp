@@ -1,0 +1,108 @@
+#include "viewer/viewer.h"
+
+#include <cstring>
+
+#include "console/console.h"
+#include "drill/drill.h"
+#include "shell/shell.h"
+#include "viewer/lesson.h"
+
+// The section whose page 5 prints the instructions on Enter.
+constexpr int INSTRUCTIONS_SECTION = 7;
+constexpr int PRINT_PAGE = 5;
+// The page of the introduction that runs the demonstration by itself.
+constexpr int DEMO_SECTION = 0;
+constexpr int DEMO_PAGE = 9;
+
+// What the viewer does next.
+enum class step { forward, back, leave };
+
+// Reads characters until count form feeds have gone by.
+static void skip_form_feeds(int count) {
+    while (count > 0) {
+        int c = file_getc(&lesson_file);
+        if (c == FILE_END)
+            fatal_error(FATAL_MESSAGE);
+        if (c == 0x0C)
+            --count;
+    }
+}
+
+// Where a drill's outcome leads; a finished drill hands its text to the next page.
+static step after_drill(drill_result r, const char** result_text) {
+    if (r.end == drill_end::finished) {
+        *result_text = r.typed;
+        return step::forward;
+    }
+    *result_text = "";
+    return r.end == drill_end::page_up ? step::back : step::leave;
+}
+
+// Prints the instructions and comes back to where the lesson file stood.
+static void print_from_page() {
+    show_please_wait();
+    long position = file_tell(&lesson_file);
+    if (position < 0)
+        fatal_error(FATAL_MESSAGE);
+    print_instructions();
+    if (!file_seek(&lesson_file, position))
+        fatal_error(FATAL_MESSAGE);
+}
+
+// Waits for a key on a shown page and acts on it.
+static step read_page_keys(int section, int page, const char** result_text) {
+    for (;;) {
+        key_code k = kbd_wait();
+        if (k == KEY_PGDN)
+            return step::forward;
+        if (k == KEY_PGUP)
+            return step::back;
+        if (k == KEY_F1)
+            return step::leave;
+        int drill = find_drill(section, page);
+        if (k == ' ' && drill >= 0)
+            return after_drill(run_drill(drill), result_text);
+        if (k == 0x0D && section == INSTRUCTIONS_SECTION && page == PRINT_PAGE) {
+            print_from_page();
+            return step::forward;
+        }
+    }
+}
+
+void view_section(int section) {
+    const char* result_text = "";
+    int page = 0;
+    // Start positions of the pages shown, the current page first.
+    long page_starts[MAX_SECTION_PAGES + 1] = {};
+
+    show_please_wait();
+    file_rewind(&lesson_file);
+    for (int i = 0; i < section; ++i)
+        skip_form_feeds(section_page_counts[i]);
+    skip_form_feeds(1);
+    if (file_getc(&lesson_file) != 0x0A)
+        fatal_error(FATAL_MESSAGE);
+
+    for (step next = step::forward; next != step::leave;) {
+        if (next == step::back) {
+            if (page == 1)
+                return;
+            if (!file_seek(&lesson_file, page_starts[1]))
+                fatal_error(FATAL_MESSAGE);
+            std::memmove(page_starts, page_starts + 2, (MAX_SECTION_PAGES - 1) * sizeof page_starts[0]);
+            page -= 2;
+        }
+        if (++page > section_page_counts[section])
+            return;
+        std::memmove(page_starts + 1, page_starts, (page - 1) * sizeof page_starts[0]);
+        page_starts[0] = file_tell(&lesson_file);
+        if (page_starts[0] < 0)
+            fatal_error(FATAL_MESSAGE);
+        show_page(section, page, result_text);
+        kbd_flush();
+        if (section == DEMO_SECTION && page == DEMO_PAGE)
+            next = after_drill(run_drill(DEMO_DRILL), &result_text);
+        else
+            next = read_page_keys(section, page, &result_text);
+    }
+}

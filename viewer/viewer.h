@@ -1,0 +1,7 @@
+// The section viewer: the pages of one section, read forward and back.
+#pragma once
+
+// Shows the pages of section 0..8 until the user leaves it.
+void view_section(int section);
+// Sends the lesson file's print block to the printer; moves the lesson file.
+void print_instructions();
