@@ -1,0 +1,15 @@
+// Small helpers for tests that need lesson files and folders.
+#pragma once
+
+#include <string>
+
+// The cp737 bytes of a UTF-8 text; fails the test on a character outside the code page.
+std::string cp737_of(const std::string& utf8);
+// The UTF-8 form of cp737 bytes.
+std::string utf8_of(const std::string& cp737);
+// A new empty folder under the system's temporary folder.
+std::string temp_folder();
+// Writes bytes to path.
+void write_file(const std::string& path, const std::string& bytes);
+// The whole content of a file.
+std::string read_file(const std::string& path);

@@ -1,0 +1,233 @@
+#include "viewer/lesson.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "console/memory_terminal.h"
+#include "shell/shell.h"
+#include "testing/fixtures.h"
+
+TEST(LessonTables, DrillTextsHaveTheirLengths) {
+    // Characters of each row's text, in table order.
+    const std::size_t LENGTHS[DRILL_COUNT] = {45, 62, 47, 50, 34, 47, 65, 65, 61, 62, 49, 48,
+                                              64, 66, 66, 67, 56, 70, 37, 34, 34, 40, 36};
+    for (int i = 0; i < DRILL_COUNT; ++i)
+        EXPECT_EQ(std::strlen(drill_table[i].text), LENGTHS[i]) << "row " << i;
+    EXPECT_EQ(drill_table[15].text[0], 'x');
+    EXPECT_EQ(std::string(drill_table[0].text).substr(39, 4), cp737_of("φ  φ"));
+}
+
+TEST(LessonTables, SectionsAndTitles) {
+    int total = 0;
+    for (int s = 0; s < SECTION_COUNT; ++s) {
+        EXPECT_EQ(std::strlen(section_names[s + 1]), 8u) << s;
+        total += section_page_counts[s];
+    }
+    EXPECT_EQ(total, 69);
+    EXPECT_STREQ(section_names[0], "TUTR.TXT");
+    EXPECT_EQ(utf8_of(section_names[8]), "ΟΔΗΓΙΕΣ ");
+    EXPECT_EQ(utf8_of(section_names[9]), "ΜΑΘΗΜΑ 7");
+    // No two drills share a page, and none stands on a section's last page.
+    for (int i = 0; i < DRILL_COUNT; ++i) {
+        EXPECT_EQ(find_drill(drill_table[i].section, drill_table[i].page), i);
+        EXPECT_LT(drill_table[i].page, section_page_counts[drill_table[i].section]);
+    }
+}
+
+TEST(LessonTables, FindDrill) {
+    struct {
+        int section, page, row;
+    } cases[] = {
+        {1, 1, 0}, {1, 3, 1}, {8, 9, 22}, {6, 5, 17}, {1, 2, -1}, {0, 9, -1}, {7, 5, -1},
+        {1, 0, -1}, {MENU_SECTION, 1, -1}, {1 + 256, 1 + 256, 0},  // compared on the low bytes
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(find_drill(c.section, c.page), c.row) << c.section << "/" << c.page;
+}
+
+TEST(LessonTables, StripChar) {
+    struct {
+        const char* in;
+        int c;
+        const char* out;
+    } cases[] = {
+        {"ab\n", '\n', "ab"}, {"\n\n\na\n\nb\n", '\n', "ab"}, {"", '\n', ""}, {"\n", '\n', ""},
+        {"abc", '\n', "abc"}, {"\f\n", '\n', "\f"},
+    };
+    for (const auto& c : cases) {
+        char buf[32];
+        std::strcpy(buf, c.in);
+        strip_char(buf, c.c);
+        EXPECT_STREQ(buf, c.out) << testing::PrintToString(std::string(c.in));
+    }
+}
+
+struct ShowPageTest : ::testing::Test {
+    memory_terminal term;
+    std::string dir = temp_folder();
+    void SetUp() override { con_attach(&term); }
+    void TearDown() override {
+        if (file_is_open(&lesson_file))
+            file_close(&lesson_file);
+    }
+    // Opens a lesson file made of the given UTF-8 text.
+    void open_lesson(const std::string& utf8) {
+        write_file(dir + "/TUTR.TXT", cp737_of(utf8));
+        ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
+    }
+    // The next line of the lesson file, as cp737 bytes.
+    std::string next_line() {
+        char line[81];
+        return file_gets(line, sizeof line, &lesson_file) ? line : "<end>";
+    }
+};
+
+const std::string INDICATOR_1_OF_7 = "ΣΕΛΙΔΑ  1 ΑΠΟ  7";
+
+TEST_F(ShowPageTest, ShortTitleLinesGiveTheBareHeader) {
+    for (std::string title : {"abc", "123456789", ""}) {
+        open_lesson(title + "\nbody\n\f\nnext\n");
+        show_page(1, 1, "");
+        EXPECT_EQ(screen_text(1), "ΜΑΘΗΜΑ 1" + std::string(55, ' ') + INDICATOR_1_OF_7 + " ") << title;
+        EXPECT_EQ(screen_text(2, 1, 4), "body");
+        file_close(&lesson_file);
+    }
+}
+
+TEST_F(ShowPageTest, LongerTitleLinesKeepTheirTextFromTheTenthCharacter) {
+    open_lesson("123456789Πλήκτρα\n\f\n");
+    show_page(1, 1, "");
+    EXPECT_EQ(screen_text(1), "ΜΑΘΗΜΑ 1 Πλήκτρα" + std::string(47, ' ') + INDICATOR_1_OF_7 + " ");
+}
+
+TEST_F(ShowPageTest, SixtyFourCharacterTitleFillsTheRow) {
+    std::string title = std::string(9, ' ') + std::string(55, 'T');
+    open_lesson(title + "\nbody\n\f\n");
+    show_page(1, 1, "");
+    EXPECT_EQ(screen_text(1), "ΜΑΘΗΜΑ 1 " + std::string(55, 'T') + INDICATOR_1_OF_7);
+    // A full row already puts the write position on the next row; the line break adds one.
+    EXPECT_EQ(screen_text(2), std::string(80, ' '));
+    EXPECT_EQ(screen_text(3, 1, 4), "body");
+}
+
+TEST_F(ShowPageTest, OverlongTitleIsCutSoTheHeaderFits) {
+    std::string title = std::string(9, ' ') + std::string(55, 'T') + "OVERFLOW";
+    open_lesson(title + "\nbody\n\f\n");
+    show_page(1, 1, "");
+    EXPECT_EQ(screen_text(1), "ΜΑΘΗΜΑ 1 " + std::string(55, 'T') + INDICATOR_1_OF_7);
+    EXPECT_EQ(screen_text(3, 1, 4), "body");
+}
+
+TEST_F(ShowPageTest, PageIndicatorNumbers) {
+    struct {
+        int section, page;
+        std::string title, indicator;
+    } cases[] = {
+        {8, 12, "ΜΑΘΗΜΑ 7", "ΣΕΛΙΔΑ 12 ΑΠΟ 12"},
+        {0, 1, "ΕΙΣΑΓΩΓΗ", "ΣΕΛΙΔΑ  1 ΑΠΟ 10"},
+        {7, 5, "ΟΔΗΓΙΕΣ ", "ΣΕΛΙΔΑ  5 ΑΠΟ  8"},
+    };
+    for (const auto& c : cases) {
+        open_lesson("t\n\f\n");
+        show_page(c.section, c.page, "");
+        EXPECT_EQ(screen_text(1, 1, 8), c.title);
+        EXPECT_EQ(screen_text(1, 64, 79), c.indicator);
+        file_close(&lesson_file);
+    }
+}
+
+TEST_F(ShowPageTest, FooterAndCursorOnRow25) {
+    open_lesson("t\nline\n\f\n");
+    show_page(2, 3, "");
+    kbd_poll();
+    EXPECT_EQ(screen_text(25, 1, 79), "Page Down: Επόμενη σελίδα  Page Up: Προηγούμενη σελίδα  F1: Επιστροφή στην αρχή");
+    EXPECT_EQ(cursor_position(term), std::make_pair(25, 80));
+}
+
+TEST_F(ShowPageTest, DrillBlockFollowsTheSecondLine) {
+    open_lesson("title\nsecond\nthird\nfourth\n\f\n");
+    show_page(1, 2, cp737_of("καλημέρα").c_str());
+    EXPECT_EQ(screen_text(2, 1, 6), "second");
+    EXPECT_EQ(screen_text(3), std::string(80, ' '));
+    EXPECT_EQ(screen_text(4, 1, 19), "'Επρεπε να γράψετε:");
+    EXPECT_EQ(screen_text(5, 1, 45), utf8_of(drill_table[0].text));
+    EXPECT_EQ(screen_text(6), std::string(80, ' '));
+    EXPECT_EQ(screen_text(7, 1, 8), "Γράψατε:");
+    EXPECT_EQ(screen_text(8, 1, 9), "καλημέρα ");
+    EXPECT_EQ(screen_text(10, 1, 5), "third");
+    EXPECT_EQ(screen_text(11, 1, 6), "fourth");
+}
+
+TEST_F(ShowPageTest, DrillBlockNeedsTwoLinesAndADrillOnThePreviousPage) {
+    struct {
+        int section, page;
+        std::string page_text;
+        bool block;
+    } cases[] = {
+        {1, 2, "title\n\f\n", false},          // one line before the page end
+        {1, 2, "title\nsecond\n\f\n", true},   // exactly two
+        {1, 1, "title\nsecond\nx\n\f\n", false},  // no drill on page 0
+        {1, 3, "title\nsecond\nx\n\f\n", false},  // page 2 has no drill
+        {1, 4, "title\nsecond\nx\n\f\n", true},   // page 3 has one, done or not
+    };
+    for (const auto& c : cases) {
+        open_lesson(c.page_text);
+        show_page(c.section, c.page, "");
+        EXPECT_EQ(screen_text(4, 1, 19) == "'Επρεπε να γράψετε:", c.block) << c.section << "/" << c.page;
+        file_close(&lesson_file);
+    }
+}
+
+TEST_F(ShowPageTest, MenuPageIsShownUnchanged) {
+    open_lesson("first line of the menu\nb\n\f\nnext page\n");
+    show_page(MENU_SECTION, 1, nullptr);
+    EXPECT_EQ(screen_text(1, 1, 22), "first line of the menu");
+    EXPECT_EQ(screen_text(2, 1, 2), "b ");
+    EXPECT_EQ(screen_text(25), std::string(80, ' '));
+    EXPECT_EQ(next_line(), "next page\n");
+}
+
+TEST_F(ShowPageTest, LongLinesAreShownAsSeveral) {
+    std::string eighty(80, 'e'), ninety(90, 'n');
+    open_lesson("t\n" + eighty + "\n" + ninety + "\nafter\n\f\n");
+    show_page(3, 1, "");
+    // The 80-character line fills row 2; its line break skips row 3 and its own line end,
+    // read as an empty line, leaves row 4 empty.
+    EXPECT_EQ(screen_text(2), eighty);
+    EXPECT_EQ(screen_text(3), std::string(80, ' '));
+    EXPECT_EQ(screen_text(4), std::string(80, ' '));
+    EXPECT_EQ(screen_text(5), std::string(80, 'n'));
+    EXPECT_EQ(screen_text(6), std::string(80, ' '));
+    EXPECT_EQ(screen_text(7, 1, 11), std::string(10, 'n') + " ");
+    EXPECT_EQ(screen_text(8, 1, 5), "after");
+}
+
+TEST_F(ShowPageTest, FormFeedWithOtherTextIsNoPageEnd) {
+    open_lesson("t\n\fx\n \f\nshown\n\f\nnext\n");
+    show_page(1, 1, "");
+    EXPECT_EQ(screen_text(2, 1, 2), "♀x");
+    EXPECT_EQ(screen_text(3, 1, 2), " ♀");
+    EXPECT_EQ(screen_text(4, 1, 5), "shown");
+    EXPECT_EQ(next_line(), "next\n");
+}
+
+TEST_F(ShowPageTest, ControlBytesInTheFileAreDrawnAsGlyphs) {
+    open_lesson("t\na\x1b[2Jb\x07\n\f\n");
+    show_page(1, 1, "");
+    EXPECT_EQ(screen_text(2, 1, 7), "a←[2Jb•");
+}
+
+TEST_F(ShowPageTest, MissingPageEndIsFatal) {
+    for (std::string text : {"t\nno page end\n", "t\n\f \n", ""}) {
+        open_lesson(text);
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                show_page(1, 1, "");
+            },
+            ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        file_close(&lesson_file);
+    }
+}
