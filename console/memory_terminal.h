@@ -20,6 +20,8 @@ struct memory_terminal : terminal {
     std::deque<key_code> script;
     // Called before every key read, with wait; lets a test type at a given moment.
     std::function<void(bool)> before_read;
+    // Called when the program gives the terminal back.
+    std::function<void()> on_stop;
     int starts = 0, shows = 0, polls = 0, waits = 0, flushes = 0, bells = 0, stops = 0;
     int cursor = 0;
 
@@ -49,7 +51,11 @@ struct memory_terminal : terminal {
         typed.clear();
     }
     void sound_bell() override { ++bells; }
-    void stop() override { ++stops; }
+    void stop() override {
+        ++stops;
+        if (on_stop)
+            on_stop();
+    }
 };
 
 // The text of a row of the grid, columns from..to, as UTF-8.

@@ -55,6 +55,13 @@ long device_call(fault_source source, const std::function<long()>& op) {
     }
 }
 
+static long system_read(int fd, void* buf, unsigned long n) { return static_cast<long>(::read(fd, buf, n)); }
+
+// The read call in use.
+static read_call raw_read = system_read;
+
+void device_read_use(read_call call) { raw_read = call ? call : system_read; }
+
 long device_read(int fd, void* buf, unsigned long n) {
-    return device_call(DISK_READ, [&] { return static_cast<long>(::read(fd, buf, n)); });
+    return device_call(DISK_READ, [&] { return raw_read(fd, buf, n); });
 }

@@ -35,3 +35,8 @@ long device_call(fault_source source, const std::function<long()>& op);
 
 // read(2) on a file, through the hook.
 long device_read(int fd, void* buf, unsigned long n);
+
+// The system call under device_read; tests put a failing one in place.
+using read_call = long (*)(int fd, void* buf, unsigned long n);
+// Puts a read call in place; null restores read(2).
+void device_read_use(read_call call);

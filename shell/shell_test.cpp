@@ -1,0 +1,184 @@
+#include "shell/shell.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/memory_terminal.h"
+#include "platform/fault.h"
+#include "testing/fixtures.h"
+
+static std::uint32_t sum_of(const std::string& bytes) {
+    std::uint32_t s = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        s = sum_step(s, static_cast<std::uint32_t>(i + 1), static_cast<unsigned char>(bytes[i]));
+    return s;
+}
+
+struct CheckTest : ::testing::Test {
+    memory_terminal term;
+    std::string dir = temp_folder();
+    void SetUp() override { con_attach(&term); }
+    void TearDown() override { device_read_use(nullptr); }
+    std::string file_with(const std::string& bytes) {
+        write_file(dir + "/TUTR.TXT", bytes);
+        return dir + "/TUTR.TXT";
+    }
+};
+
+TEST_F(CheckTest, SumsOfFiles) {
+    // 16,843,009 bytes of 0xFF weigh 255 * n(n+1)/2, which passes 2^32 many times over.
+    const std::uint64_t n = 16843009;
+    const std::uint32_t wrapped = static_cast<std::uint32_t>(255 * (n * (n + 1) / 2));
+    struct {
+        std::string bytes;
+        std::uint32_t sum;
+    } cases[] = {
+        {"abc", 590},
+        {"", 0},
+        {"abc" + std::string(1000, '\0'), 590},  // zero bytes appended add nothing
+        {"\r\n\x1A\f", 1 * 13 + 2 * 10 + 3 * 26 + 4 * 12},  // binary: every byte counts
+        {std::string(n, '\xFF'), wrapped},
+    };
+    for (const auto& c : cases) {
+        std::string path = file_with(c.bytes);
+        EXPECT_EQ(check_lesson_file(path.c_str(), c.sum), 0) << c.bytes.size();
+        EXPECT_EQ(check_lesson_file(path.c_str(), c.sum + 1), 1) << c.bytes.size();
+    }
+}
+
+TEST_F(CheckTest, AnyChangedByteOfTheShippedFileIsCaught) {
+    std::string shipped = read_file(TUTR_BUILD_DIR "/TUTR.TXT");
+    ASSERT_GT(shipped.size(), 1000u);
+    const std::uint32_t expected = sum_of(shipped);
+    std::string path = file_with(shipped);
+    EXPECT_EQ(check_lesson_file(path.c_str(), expected), 0);
+    for (std::size_t at : {std::size_t{0}, shipped.size() / 3, shipped.size() / 2, shipped.size() - 1}) {
+        std::string changed = shipped;
+        changed[at] = static_cast<char>(changed[at] ^ 0x01);
+        path = file_with(changed);
+        EXPECT_EQ(check_lesson_file(path.c_str(), expected), 1) << "byte " << at;
+    }
+}
+
+TEST_F(CheckTest, FilesThatCannotBeReadAreFatal) {
+    std::string missing = dir + "/none.txt";
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            check_lesson_file(missing.c_str(), 0);
+        },
+        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+    // A folder opens, but has no length.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            check_lesson_file(dir.c_str(), 0);
+        },
+        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+}
+
+// Fails every read after the first block of the file.
+static long fail_after_first_read(int fd, void* buf, unsigned long n) {
+    static int calls;
+    if (++calls > 1) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<long>(::read(fd, buf, n));
+}
+
+TEST_F(CheckTest, AReadFailingPartWayIsFatal) {
+    std::string path = file_with(std::string(20000, 'x'));
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            device_read_use(fail_after_first_read);
+            check_lesson_file(path.c_str(), 0);
+        },
+        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+}
+
+TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
+    memory_terminal term;
+    con_attach(&term);
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            term.on_stop = [] { fputs("[terminal restored]", stderr); };
+            con_goto(1, 1);
+            fatal_error(FATAL_MESSAGE);
+        },
+        ::testing::ExitedWithCode(0), "^\\[terminal restored\\]\n\nΠρόβλημα στο αρχείο TUTR.TXT\n$");
+}
+
+TEST(PleaseWait, FillsRow25AndParksTheCursor) {
+    memory_terminal term;
+    con_attach(&term);
+    show_please_wait();
+    EXPECT_EQ(screen_text(25), "* Παρακαλώ περιμένετε *" + std::string(57, ' '));
+    kbd_poll();
+    EXPECT_EQ(cursor_position(term), std::make_pair(25, 24));
+    int r, c;
+    con_get_pos(&r, &c);
+    EXPECT_EQ(std::make_pair(r, c), std::make_pair(25, 24));
+}
+
+TEST(LessonFileLookup, CurrentFolderFirstThenBesideTheProgram) {
+    std::string dir = temp_folder();
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    write_file(dir + "/TUTR.TXT", "x");
+    EXPECT_STREQ(find_lesson_file(), "TUTR.TXT");
+    unlink((dir + "/TUTR.TXT").c_str());
+    // The test program stands in the build folder, beside the built lesson file.
+    char want[4096], got[4096];
+    ASSERT_NE(realpath(TUTR_BUILD_DIR "/TUTR.TXT", want), nullptr);
+    ASSERT_NE(realpath(find_lesson_file(), got), nullptr);
+    EXPECT_STREQ(got, want);
+    ASSERT_EQ(chdir(cwd), 0);
+}
+
+struct MenuTest : ::testing::Test {
+    memory_terminal term;
+    void SetUp() override {
+        con_attach(&term);
+        // Row 25 of a menu whose prompt runs past the blanked columns.
+        std::string menu;
+        for (int i = 1; i < 25; ++i)
+            menu += "line " + std::to_string(i) + "\n";
+        menu += "Prompt that is longer than 27 =>\n\f\n";
+        std::string pages;
+        for (int p = 0; p < 69; ++p)
+            pages += "title\npage\n\f\n";
+        std::string dir = temp_folder();
+        write_file(dir + "/TUTR.TXT", menu + pages + "print\n\f\n");
+        ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
+        term.on_stop = [this] {
+            auto [r, c] = cursor_position(term);
+            fprintf(stderr, "row 25 [%s] cursor %d,%d flushes %d", screen_text(25, 1, 32).c_str(), r, c,
+                    term.flushes);
+        };
+    }
+};
+
+TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
+    term.before_read = [this](bool) {
+        if (term.waits == 1) {
+            auto [r, c] = cursor_position(term);
+            fprintf(stderr, "menu cursor %d,%d; ", r, c);
+        }
+    };
+    term.script = {'A', 'J', 'k', 'z', 0xA8, KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
+    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0),
+                "menu cursor 25,13; row 25 \\[ {27}27 =>\\] cursor 24,1 flushes 1$");
+}
+
+TEST_F(MenuTest, SectionKeysOpenTheirSectionAndTheMenuComesBack) {
+    term.script = {'b', KEY_F1, 'i', KEY_PGUP, 'j'};
+    // Each menu drawing and each section page flushes the keys typed meanwhile.
+    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
+}

@@ -1,0 +1,206 @@
+#include "viewer/viewer.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "console/memory_terminal.h"
+#include "shell/shell.h"
+#include "testing/fixtures.h"
+#include "viewer/lesson.h"
+
+// A lesson file of the real layout whose page p of section s reads "S<s> P<p>".
+static std::string lesson_fixture() {
+    std::string t = "menu\n\f\n";
+    for (int s = 0; s < SECTION_COUNT; ++s)
+        for (int p = 1; p <= section_page_counts[s]; ++p)
+            t += "title\nS" + std::to_string(s) + " P" + std::to_string(p) + "\nthird\n\f\n";
+    return t + "print block\n\f\n";
+}
+
+struct ViewerTest : ::testing::Test {
+    memory_terminal term;
+    std::string dir = temp_folder();
+    // What the screen showed each time the viewer waited for a key: row 2 and the indicator.
+    std::vector<std::string> seen;
+
+    void SetUp() override {
+        con_attach(&term);
+        term.before_read = [this](bool wait) {
+            if (wait)
+                seen.push_back(screen_text(2, 1, 6) + "|" + screen_text(1, 64, 79));
+        };
+    }
+    void TearDown() override {
+        if (file_is_open(&lesson_file))
+            file_close(&lesson_file);
+    }
+    void open_lesson(const std::string& utf8) {
+        write_file(dir + "/TUTR.TXT", cp737_of(utf8));
+        ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
+    }
+    // Runs the viewer on a section with the keys the user types, one per wait.
+    void view(int section, std::deque<key_code> keys) {
+        term.script = std::move(keys);
+        view_section(section);
+        EXPECT_TRUE(term.script.empty()) << "the viewer left before reading every key";
+    }
+};
+
+// "S1 P2 |ΣΕΛΙΔΑ  2 ΑΠΟ  7" for page 2 of section 1.
+static std::string page(int s, int p) {
+    char indicator[64];
+    std::snprintf(indicator, sizeof indicator, "ΣΕΛΙΔΑ %2d ΑΠΟ %2d", p, section_page_counts[s]);
+    std::string body = "S" + std::to_string(s) + " P" + std::to_string(p);
+    return body + std::string(6 - body.size(), ' ') + "|" + indicator;
+}
+
+TEST_F(ViewerTest, EverySectionOpensOnItsFirstPage) {
+    for (int s = 0; s < SECTION_COUNT; ++s) {
+        open_lesson(lesson_fixture());
+        seen.clear();
+        view(s, {KEY_F1});
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], page(s, 1));
+        EXPECT_EQ(screen_text(1, 1, 8), utf8_of(section_names[s + 1]));
+        file_close(&lesson_file);
+    }
+}
+
+TEST_F(ViewerTest, PagingOutAtEitherEndReturns) {
+    open_lesson(lesson_fixture());
+    std::deque<key_code> keys(7, KEY_PGDN);
+    view(2, keys);
+    ASSERT_EQ(seen.size(), 7u);
+    for (int p = 1; p <= 7; ++p)
+        EXPECT_EQ(seen[p - 1], page(2, p));
+
+    seen.clear();
+    view(2, {KEY_PGDN, KEY_PGDN, KEY_PGUP, KEY_PGUP, KEY_PGUP});
+    EXPECT_EQ(seen, (std::vector<std::string>{page(2, 1), page(2, 2), page(2, 3), page(2, 2), page(2, 1)}));
+}
+
+TEST_F(ViewerTest, F1LeavesFromAnyPage) {
+    for (int at = 1; at <= section_page_counts[8]; ++at) {
+        open_lesson(lesson_fixture());
+        seen.clear();
+        std::deque<key_code> keys(at - 1, KEY_PGDN);
+        keys.push_back(KEY_F1);
+        view(8, keys);
+        EXPECT_EQ(seen.back(), page(8, at));
+        file_close(&lesson_file);
+    }
+}
+
+TEST_F(ViewerTest, PageUpReturnsToEarlierPagesWithoutANewScan) {
+    open_lesson(lesson_fixture());
+    std::vector<long> read_at_wait;
+    term.before_read = [&](bool wait) {
+        if (!wait)
+            return;
+        seen.push_back(screen_text(2, 1, 6) + "|" + screen_text(1, 64, 79));
+        read_at_wait.push_back(lesson_file.chars_read);
+    };
+    std::deque<key_code> keys(11, KEY_PGDN);
+    for (int i = 0; i < 11; ++i)
+        keys.push_back(KEY_PGUP);
+    keys.push_back(KEY_PGDN);
+    keys.push_back(KEY_F1);
+    view(8, keys);
+    ASSERT_EQ(seen.size(), 24u);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(seen[i], page(8, i + 1));
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(seen[12 + i], page(8, 11 - i));
+    EXPECT_EQ(seen[23], page(8, 2));
+    // Each step reads one page, a short run of characters, never the file from its start.
+    const long page_size = static_cast<long>(std::string("title\nS8 P10\nthird\n\f\n").size());
+    for (std::size_t i = 1; i < read_at_wait.size(); ++i)
+        EXPECT_LE(read_at_wait[i] - read_at_wait[i - 1], page_size) << "step " << i;
+}
+
+TEST_F(ViewerTest, KeysWithoutAnActionChangeNothing) {
+    open_lesson(lesson_fixture());
+    // Space off a drill page, Enter off the print page, letters, other extended keys.
+    view(1, {KEY_PGDN, ' ', 0x0D, 'j', 'a', 0x1B, 0x4800, 0x3C00, KEY_PGDN, KEY_F1});
+    std::vector<std::string> want(8, page(1, 2));
+    want.insert(want.begin(), page(1, 1));
+    want.push_back(page(1, 3));
+    EXPECT_EQ(seen, want);
+}
+
+TEST_F(ViewerTest, KeysTypedWhileAPageIsDrawnAreDiscarded) {
+    open_lesson(lesson_fixture());
+    term.typed = {KEY_PGDN, KEY_PGDN};
+    view(3, {KEY_F1});
+    EXPECT_EQ(seen, std::vector<std::string>{page(3, 1)});
+}
+
+TEST_F(ViewerTest, PrintPageSavesAndRestoresThePosition) {
+    open_lesson(lesson_fixture());
+    std::deque<key_code> keys(4, KEY_PGDN);
+    keys.insert(keys.end(), {0x0D, KEY_PGUP, KEY_F1});
+    view(7, keys);
+    EXPECT_EQ(seen, (std::vector<std::string>{page(7, 1), page(7, 2), page(7, 3), page(7, 4), page(7, 5),
+                                              page(7, 6), page(7, 5)}));
+}
+
+// Lesson files that the viewer must refuse, and the section it is asked for.
+TEST_F(ViewerTest, FaultsOfTheLessonFileAreFatal) {
+    std::string good = lesson_fixture();
+    struct {
+        std::string text;
+        int section;
+    } cases[] = {
+        {good.substr(0, good.find("S5 P1")), 8},             // ends before the form feeds
+        {"menu\n\f\n", 1},                                    // no pages at all
+        {"menu\n\f \ntitle\nbody\n\f\n", 0},                  // no line feed behind the last form feed
+        {"menu\n\f", 0},                                      // ends right behind it
+        {"menu\n\f\ntitle\nno page end\n", 0},                // a page without its page end
+    };
+    for (const auto& c : cases) {
+        open_lesson(c.text);
+        term.script = {KEY_F1};
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                view_section(c.section);
+            },
+            ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT")
+            << testing::PrintToString(c.text.substr(0, 40));
+        file_close(&lesson_file);
+    }
+}
+
+TEST_F(ViewerTest, APositionThatCannotBeReportedIsFatal) {
+    write_file(dir + "/TUTR.TXT", cp737_of(lesson_fixture()));
+    open_lesson(lesson_fixture());
+    // The stream turns into a pipe, which has no positions, before the next page.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    term.script = {KEY_PGDN, KEY_F1};
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            term.before_read = [&](bool) { dup2(pipe_fds[0], lesson_file.fd); };
+            view_section(1);
+        },
+        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+}
+
+TEST_F(ViewerTest, APositionThatCannotBeReturnedToIsFatal) {
+    open_lesson(lesson_fixture());
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    term.script = {KEY_PGDN, KEY_PGUP, KEY_F1};
+    int waits = 0;
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            term.before_read = [&](bool) {
+                if (++waits == 2)
+                    dup2(pipe_fds[0], lesson_file.fd);
+            };
+            view_section(1);
+        },
+        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+}
