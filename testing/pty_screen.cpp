@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -55,6 +56,9 @@ void pty_screen::start(const std::vector<std::string>& argv, const std::string& 
     if (pid < 0)
         throw std::runtime_error("forkpty failed");
     if (pid == 0) {
+        // A test that ends the program by a crash signal wants no core file.
+        struct rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
         if (chdir(dir.c_str()) != 0)
             _exit(126);
         setenv("TERM", "xterm-256color", 1);
