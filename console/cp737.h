@@ -165,6 +165,7 @@ static_assert(text_byte(u8"Α"_cp737, 0) == 0x80 && text_byte(u8"ω"_cp737, 0) =
 static_assert(text_byte(u8"ς"_cp737, 0) == 0xAA && text_byte(u8"╔"_cp737, 0) == 0xC9);
 static_assert(text_byte(u8"ά"_cp737, 0) == 0xE1 && text_byte(u8"Ώ"_cp737, 0) == 0xF0);
 
-// Appends the UTF-8 form of the cp737 text s (n bytes) to out, which has room for 3 * n
-// bytes; returns the number of bytes written.
-std::size_t cp737_to_utf8(const char* s, std::size_t n, char* out);
+// Writes the UTF-8 form of the cp737 text s (n bytes) to out, which has room for 3 * n
+// bytes; returns the number of bytes written. Control codes become their glyphs, unless
+// keep_controls asks for them as they are (for a printer, not for a screen).
+std::size_t cp737_to_utf8(const char* s, std::size_t n, char* out, bool keep_controls = false);

@@ -60,4 +60,10 @@ TEST(Cp737, CompileTimeTextsAndUtf8Output) {
     char utf8[3 * 20];
     std::size_t n = cp737_to_utf8(text, length, utf8);
     EXPECT_EQ(std::string(utf8, n), "Καλημέρα, κόσμε! ╔═╗");
+    // For a screen control codes become glyphs; for a printer they stay.
+    const char controls[] = "\r\n\f\x1b\x7f";
+    n = cp737_to_utf8(controls, 5, utf8);
+    EXPECT_EQ(std::string(utf8, n), "♪◙♀←⌂");
+    n = cp737_to_utf8(controls, 5, utf8, true);
+    EXPECT_EQ(std::string(utf8, n), controls);
 }

@@ -20,9 +20,9 @@ std::string cp737_of(const std::string& utf8) {
     return out;
 }
 
-std::string utf8_of(const std::string& cp737) {
+std::string utf8_of(const std::string& cp737, bool keep_controls) {
     std::string out(cp737.size() * 3, '\0');
-    out.resize(cp737_to_utf8(cp737.data(), cp737.size(), out.data()));
+    out.resize(cp737_to_utf8(cp737.data(), cp737.size(), out.data(), keep_controls));
     return out;
 }
 

@@ -5,8 +5,8 @@
 
 // The cp737 bytes of a UTF-8 text; fails the test on a character outside the code page.
 std::string cp737_of(const std::string& utf8);
-// The UTF-8 form of cp737 bytes.
-std::string utf8_of(const std::string& cp737);
+// The UTF-8 form of cp737 bytes; control codes as their glyphs unless keep_controls.
+std::string utf8_of(const std::string& cp737, bool keep_controls = false);
 // A new empty folder under the system's temporary folder.
 std::string temp_folder();
 // Writes bytes to path.

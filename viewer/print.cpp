@@ -1,3 +1,57 @@
+#include <cstring>
+
+#include "platform/fault.h"
+#include "platform/printer.h"
+#include "shell/shell.h"
+#include "viewer/lesson.h"
 #include "viewer/viewer.h"
 
-void print_instructions() {}
+// The line that ends the print block: a form feed alone.
+constexpr const char* END_LINE = "\f\n";
+
+// Answers every device fault with fail, showing nothing.
+static int fail_at_once(const device_fault&) { return DEVERR_FAIL; }
+
+// Closes a printer stream that may still hold a job, failing every fault of the close.
+void close_quietly(print_stream* stream) {
+    if (!printer_is_open(stream))
+        return;
+    deverr_handler previous = deverr_install(fail_at_once);
+    printer_close(stream);
+    deverr_install(previous);
+}
+
+// Reads bytes until a form feed has gone by.
+static void skip_page() {
+    for (int c; (c = file_getc(&lesson_file)) != 0x0C;)
+        if (c == FILE_END)
+            fatal_error(FATAL_MESSAGE);
+}
+
+void print_instructions() {
+    show_please_wait();
+    file_rewind(&lesson_file);
+    for (int s = 0; s < SECTION_COUNT; ++s)
+        for (int p = 0; p < section_page_counts[s]; ++p)
+            skip_page();
+    skip_page();
+    if (file_getc(&lesson_file) != 0x0A)
+        fatal_error(FATAL_MESSAGE);
+
+    print_stream printer;
+    if (!printer_open(&printer))
+        return;
+    char line[81];
+    for (;;) {
+        if (file_gets(line, sizeof line, &lesson_file) == nullptr)
+            fatal_error(FATAL_MESSAGE);
+        if (std::strcmp(line, END_LINE) == 0) {
+            if (printer_puts(&printer, "\f") && printer_close(&printer))
+                return;
+            break;
+        }
+        if (!printer_puts(&printer, line))
+            break;
+    }
+    close_quietly(&printer);
+}

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "console/memory_terminal.h"
+#include "platform/fault.h"
+#include "platform/printer.h"
+#include "shell/shell.h"
+#include "testing/fixtures.h"
+#include "viewer/lesson.h"
+#include "viewer/viewer.h"
+
+// A printer that records what it is sent and fails where a test says.
+struct fake_printer : printer_device {
+    bool reachable = true;
+    std::string job;                // bytes of the job under way
+    std::vector<std::string> jobs;  // jobs handed over
+    int sends = 0;
+    int fail_send_at = -1;          // the send that fails (counted from 0), -1 for none
+    int failing_submits = 0;        // submits that fail before one succeeds
+    int submits = 0;
+
+    bool begin() override {
+        job.clear();
+        return reachable;
+    }
+    long send(const char* b, std::size_t n) override {
+        if (sends++ == fail_send_at) {
+            errno = EIO;
+            return -1;
+        }
+        job.append(b, n);
+        return static_cast<long>(n);
+    }
+    long submit() override {
+        ++submits;
+        if (failing_submits > 0) {
+            --failing_submits;
+            errno = EIO;
+            return -1;
+        }
+        jobs.push_back(job);
+        return 0;
+    }
+    void discard() override { job.clear(); }
+};
+
+// The answers the user gives in the dialog, and the faults it was shown.
+static std::vector<int> answers;
+static std::vector<device_fault> faults_seen;
+static int scripted_handler(const device_fault& f) {
+    faults_seen.push_back(f);
+    int a = answers.empty() ? DEVERR_FAIL : answers.front();
+    if (!answers.empty())
+        answers.erase(answers.begin());
+    return a;
+}
+
+// A lesson file of the real layout with the given print block (UTF-8) after its pages.
+static std::string lesson_with(const std::string& print_block) {
+    std::string t = "menu\n\f\n";
+    for (int p = 0; p < 69; ++p)
+        t += "title\npage\n\f\n";
+    return t + print_block;
+}
+
+struct PrintTest : ::testing::Test {
+    memory_terminal term;
+    fake_printer printer;
+    std::string dir = temp_folder();
+    void SetUp() override {
+        con_attach(&term);
+        printer_use(&printer);
+        deverr_install(scripted_handler);
+        answers.clear();
+        faults_seen.clear();
+    }
+    void TearDown() override {
+        printer_use(nullptr);
+        deverr_install(nullptr);
+        if (file_is_open(&lesson_file))
+            file_close(&lesson_file);
+    }
+    void open_lesson(const std::string& bytes) {
+        write_file(dir + "/TUTR.TXT", bytes);
+        ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
+    }
+};
+
+// The bytes that reach the printer for a print block.
+TEST_F(PrintTest, ThePrintBlockGoesOutWithCrLfAndAFormFeed) {
+    std::string long_line(100, 'L');
+    struct {
+        std::string block, job;
+    } cases[] = {
+        {"one\ntwo\n\f\n", "one\r\ntwo\r\n\f"},
+        {"\f\n", "\f"},                                           // an empty block
+        {"a\fb\n\f \n \f\nend\n\f\n", "a\fb\r\n\f \r\n \f\r\nend\r\n\f"},  // form feeds with text
+        {long_line + "\n\f\n", long_line + "\r\n\f"},             // longer than 80 bytes
+        {"dos\r\nline\r\n\f\r\n", "dos\r\nline\r\n\f"},           // CR LF in the file
+        {"\f\nafter the end\n\f\n", "\f"},                        // only the first end line counts
+    };
+    for (const auto& c : cases) {
+        open_lesson(lesson_with(c.block));
+        printer.jobs.clear();
+        print_instructions();
+        ASSERT_EQ(printer.jobs.size(), 1u) << testing::PrintToString(c.block);
+        EXPECT_EQ(printer.jobs[0], c.job) << testing::PrintToString(c.block);
+        EXPECT_TRUE(faults_seen.empty());
+        file_close(&lesson_file);
+    }
+    EXPECT_EQ(screen_text(25, 1, 23), "* Παρακαλώ περιμένετε *");
+}
+
+TEST_F(PrintTest, GreekLinesReachThePrinterAsTheyStand) {
+    open_lesson(lesson_with(cp737_of("Πλήκτρα: α β γ\n\f\n")));
+    print_instructions();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0], cp737_of("Πλήκτρα: α β γ\r\n\f"));
+}
+
+TEST_F(PrintTest, ALessonFileWithoutItsPrintBlockIsFatal) {
+    for (std::string bad : {lesson_with("no end line\n"), lesson_with(""), std::string("menu\n\f\n"),
+                            lesson_with("").substr(0, lesson_with("").size() - 1) + " "}) {
+        open_lesson(bad);
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                print_instructions();
+            },
+            ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        file_close(&lesson_file);
+    }
+}
+
+TEST_F(PrintTest, NoPrinterMeansNothingIsSent) {
+    printer.reachable = false;
+    open_lesson(lesson_with("one\n\f\n"));
+    print_instructions();
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(printer.sends, 0);
+}
+
+TEST_F(PrintTest, FailInTheMiddleStopsThePrintoutAndTheDialogComesBackLater) {
+    open_lesson(lesson_with("one\ntwo\nthree\n\f\n"));
+    printer.fail_send_at = 2;  // the text of line two
+    answers = {DEVERR_FAIL};
+    print_instructions();
+    ASSERT_EQ(faults_seen.size(), 1u);
+    EXPECT_FALSE(faults_seen[0].is_disk);
+    EXPECT_TRUE(faults_seen[0].is_write);
+    EXPECT_EQ(std::string(faults_seen[0].device_name, 8), "PRN     ");
+    // Nothing of a printout cut short reaches the queue.
+    EXPECT_TRUE(printer.jobs.empty());
+    EXPECT_EQ(printer.submits, 0);
+    // The dialog's handler is in force again for the next fault.
+    EXPECT_EQ(deverr_install(scripted_handler), scripted_handler);
+    printer.fail_send_at = -1;
+    printer.failing_submits = 1;
+    answers = {DEVERR_FAIL};
+    file_rewind(&lesson_file);
+    print_instructions();
+    EXPECT_EQ(faults_seen.size(), 2u);
+}
+
+TEST_F(PrintTest, RetryRepeatsTheFailedOperation) {
+    open_lesson(lesson_with("one\ntwo\n\f\n"));
+    printer.fail_send_at = 1;
+    printer.failing_submits = 2;
+    answers = {DEVERR_RETRY, DEVERR_RETRY, DEVERR_RETRY};
+    print_instructions();
+    EXPECT_EQ(faults_seen.size(), 3u);
+    EXPECT_EQ(printer.submits, 3);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0], "one\r\ntwo\r\n\f");
+}
+
+TEST_F(PrintTest, AFailedHandOverLeavesNoJobAndNoSecondTry) {
+    open_lesson(lesson_with("one\n\f\n"));
+    printer.failing_submits = 5;
+    answers = {DEVERR_FAIL};
+    print_instructions();
+    EXPECT_EQ(faults_seen.size(), 1u);
+    EXPECT_EQ(printer.submits, 1);
+    EXPECT_TRUE(printer.jobs.empty());
+}
+
+TEST(CloseQuietly, FailsEveryFaultWithoutTheDialogAndPutsTheHandlerBack) {
+    fake_printer printer;
+    printer_use(&printer);
+    deverr_install(scripted_handler);
+    faults_seen.clear();
+    print_stream s;
+    ASSERT_TRUE(printer_open(&s));
+    ASSERT_TRUE(printer_puts(&s, "text\n"));
+    printer.failing_submits = 3;
+    close_quietly(&s);
+    EXPECT_TRUE(faults_seen.empty());
+    EXPECT_EQ(printer.submits, 1);
+    EXPECT_FALSE(printer_is_open(&s));
+    close_quietly(&s);
+    EXPECT_EQ(printer.submits, 1);
+    EXPECT_EQ(deverr_install(nullptr), scripted_handler);
+    printer_use(nullptr);
+}
