@@ -1,3 +1,7 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "console/caps.h"
 #include "console/console.h"
 #include "console/curses_terminal.h"
@@ -6,7 +10,30 @@
 #include "platform/clock.h"
 #include "shell/shell.h"
 
-int main() {
+static const char* const USAGE =
+    "Usage: tutr [--help | --version]\n"
+    "A touch-typing tutor for the Greek keyboard, in an 80 x 25 UTF-8 terminal.\n"
+    "On the menu, a to i open a section and j leaves. On a page, Page Down and Page Up\n"
+    "turn the pages, F1 returns to the menu, and the space bar starts a drill.\n"
+    "Keep the keyboard in its Latin layout during drills; ; is the accent key.\n"
+    "See tutr(1).\n";
+
+// Answers --help and --version; every other argument is ignored.
+static void answer_options(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(USAGE, stdout);
+            std::exit(0);
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tutr %s\n", TUTR_VERSION);
+            std::exit(0);
+        }
+    }
+}
+
+int main(int argc, char** argv) {
+    answer_options(argc, argv);
     deverr_install(critical_error_handler);
     con_attach(curses_terminal());
     current_clock()->now_ms();
