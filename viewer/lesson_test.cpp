@@ -8,6 +8,7 @@
 #include "console/memory_terminal.h"
 #include "shell/shell.h"
 #include "testing/fixtures.h"
+#include "testing/lesson_fixture.h"
 
 TEST(LessonTables, DrillTextsHaveTheirLengths) {
     // Characters of each row's text, in table order.
@@ -64,19 +65,7 @@ TEST(LessonTables, StripChar) {
     }
 }
 
-struct ShowPageTest : ::testing::Test {
-    memory_terminal term;
-    std::string dir = temp_folder();
-    void SetUp() override { con_attach(&term); }
-    void TearDown() override {
-        if (file_is_open(&lesson_file))
-            file_close(&lesson_file);
-    }
-    // Opens a lesson file made of the given UTF-8 text.
-    void open_lesson(const std::string& utf8) {
-        write_file(dir + "/TUTR.TXT", cp737_of(utf8));
-        ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
-    }
+struct ShowPageTest : LessonFileTest {
     // The next line of the lesson file, as cp737 bytes.
     std::string next_line() {
         char line[81];
@@ -92,7 +81,6 @@ TEST_F(ShowPageTest, ShortTitleLinesGiveTheBareHeader) {
         show_page(1, 1, "");
         EXPECT_EQ(screen_text(1), "ΜΑΘΗΜΑ 1" + std::string(55, ' ') + INDICATOR_1_OF_7 + " ") << title;
         EXPECT_EQ(screen_text(2, 1, 4), "body");
-        file_close(&lesson_file);
     }
 }
 
@@ -134,7 +122,6 @@ TEST_F(ShowPageTest, PageIndicatorNumbers) {
         show_page(c.section, c.page, "");
         EXPECT_EQ(screen_text(1, 1, 8), c.title);
         EXPECT_EQ(screen_text(1, 64, 79), c.indicator);
-        file_close(&lesson_file);
     }
 }
 
@@ -176,7 +163,6 @@ TEST_F(ShowPageTest, DrillBlockNeedsTwoLinesAndADrillOnThePreviousPage) {
         open_lesson(c.page_text);
         show_page(c.section, c.page, "");
         EXPECT_EQ(screen_text(4, 1, 19) == "'Επρεπε να γράψετε:", c.block) << c.section << "/" << c.page;
-        file_close(&lesson_file);
     }
 }
 
@@ -228,6 +214,5 @@ TEST_F(ShowPageTest, MissingPageEndIsFatal) {
                 show_page(1, 1, "");
             },
             ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
-        file_close(&lesson_file);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "shell/shell.h"
 #include "testing/fixtures.h"
+#include "testing/lesson_fixture.h"
 #include "viewer/lesson.h"
 #include "viewer/viewer.h"
 
@@ -65,12 +66,10 @@ static std::string lesson_with(const std::string& print_block) {
     return t + print_block;
 }
 
-struct PrintTest : ::testing::Test {
-    memory_terminal term;
+struct PrintTest : LessonFileTest {
     fake_printer printer;
-    std::string dir = temp_folder();
     void SetUp() override {
-        con_attach(&term);
+        LessonFileTest::SetUp();
         printer_use(&printer);
         deverr_install(scripted_handler);
         answers.clear();
@@ -79,12 +78,7 @@ struct PrintTest : ::testing::Test {
     void TearDown() override {
         printer_use(nullptr);
         deverr_install(nullptr);
-        if (file_is_open(&lesson_file))
-            file_close(&lesson_file);
-    }
-    void open_lesson(const std::string& bytes) {
-        write_file(dir + "/TUTR.TXT", bytes);
-        ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
+        LessonFileTest::TearDown();
     }
 };
 
@@ -102,19 +96,18 @@ TEST_F(PrintTest, ThePrintBlockGoesOutWithCrLfAndAFormFeed) {
         {"\f\nafter the end\n\f\n", "\f"},                        // only the first end line counts
     };
     for (const auto& c : cases) {
-        open_lesson(lesson_with(c.block));
+        open_lesson_bytes(lesson_with(c.block));
         printer.jobs.clear();
         print_instructions();
         ASSERT_EQ(printer.jobs.size(), 1u) << testing::PrintToString(c.block);
         EXPECT_EQ(printer.jobs[0], c.job) << testing::PrintToString(c.block);
         EXPECT_TRUE(faults_seen.empty());
-        file_close(&lesson_file);
     }
     EXPECT_EQ(screen_text(25, 1, 23), "* Παρακαλώ περιμένετε *");
 }
 
 TEST_F(PrintTest, GreekLinesReachThePrinterAsTheyStand) {
-    open_lesson(lesson_with(cp737_of("Πλήκτρα: α β γ\n\f\n")));
+    open_lesson_bytes(lesson_with(cp737_of("Πλήκτρα: α β γ\n\f\n")));
     print_instructions();
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0], cp737_of("Πλήκτρα: α β γ\r\n\f"));
@@ -123,27 +116,26 @@ TEST_F(PrintTest, GreekLinesReachThePrinterAsTheyStand) {
 TEST_F(PrintTest, ALessonFileWithoutItsPrintBlockIsFatal) {
     for (std::string bad : {lesson_with("no end line\n"), lesson_with(""), std::string("menu\n\f\n"),
                             lesson_with("").substr(0, lesson_with("").size() - 1) + " "}) {
-        open_lesson(bad);
+        open_lesson_bytes(bad);
         EXPECT_EXIT(
             {
                 dup2(2, 1);
                 print_instructions();
             },
             ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
-        file_close(&lesson_file);
     }
 }
 
 TEST_F(PrintTest, NoPrinterMeansNothingIsSent) {
     printer.reachable = false;
-    open_lesson(lesson_with("one\n\f\n"));
+    open_lesson_bytes(lesson_with("one\n\f\n"));
     print_instructions();
     EXPECT_TRUE(printer.jobs.empty());
     EXPECT_EQ(printer.sends, 0);
 }
 
 TEST_F(PrintTest, FailInTheMiddleStopsThePrintoutAndTheDialogComesBackLater) {
-    open_lesson(lesson_with("one\ntwo\nthree\n\f\n"));
+    open_lesson_bytes(lesson_with("one\ntwo\nthree\n\f\n"));
     printer.fail_send_at = 2;  // the text of line two
     answers = {DEVERR_FAIL};
     print_instructions();
@@ -165,7 +157,7 @@ TEST_F(PrintTest, FailInTheMiddleStopsThePrintoutAndTheDialogComesBackLater) {
 }
 
 TEST_F(PrintTest, RetryRepeatsTheFailedOperation) {
-    open_lesson(lesson_with("one\ntwo\n\f\n"));
+    open_lesson_bytes(lesson_with("one\ntwo\n\f\n"));
     printer.fail_send_at = 1;
     printer.failing_submits = 2;
     answers = {DEVERR_RETRY, DEVERR_RETRY, DEVERR_RETRY};
@@ -177,7 +169,7 @@ TEST_F(PrintTest, RetryRepeatsTheFailedOperation) {
 }
 
 TEST_F(PrintTest, AFailedHandOverLeavesNoJobAndNoSecondTry) {
-    open_lesson(lesson_with("one\n\f\n"));
+    open_lesson_bytes(lesson_with("one\n\f\n"));
     printer.failing_submits = 5;
     answers = {DEVERR_FAIL};
     print_instructions();

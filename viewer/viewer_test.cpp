@@ -6,6 +6,7 @@
 #include "console/memory_terminal.h"
 #include "shell/shell.h"
 #include "testing/fixtures.h"
+#include "testing/lesson_fixture.h"
 #include "viewer/lesson.h"
 
 // A lesson file of the real layout whose page p of section s reads "S<s> P<p>".
@@ -17,26 +18,16 @@ static std::string lesson_fixture() {
     return t + "print block\n\f\n";
 }
 
-struct ViewerTest : ::testing::Test {
-    memory_terminal term;
-    std::string dir = temp_folder();
+struct ViewerTest : LessonFileTest {
     // What the screen showed each time the viewer waited for a key: row 2 and the indicator.
     std::vector<std::string> seen;
 
     void SetUp() override {
-        con_attach(&term);
+        LessonFileTest::SetUp();
         term.before_read = [this](bool wait) {
             if (wait)
                 seen.push_back(screen_text(2, 1, 6) + "|" + screen_text(1, 64, 79));
         };
-    }
-    void TearDown() override {
-        if (file_is_open(&lesson_file))
-            file_close(&lesson_file);
-    }
-    void open_lesson(const std::string& utf8) {
-        write_file(dir + "/TUTR.TXT", cp737_of(utf8));
-        ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
     }
     // Runs the viewer on a section with the keys the user types, one per wait.
     void view(int section, std::deque<key_code> keys) {
@@ -62,7 +53,6 @@ TEST_F(ViewerTest, EverySectionOpensOnItsFirstPage) {
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0], page(s, 1));
         EXPECT_EQ(screen_text(1, 1, 8), utf8_of(section_names[s + 1]));
-        file_close(&lesson_file);
     }
 }
 
@@ -87,7 +77,6 @@ TEST_F(ViewerTest, F1LeavesFromAnyPage) {
         keys.push_back(KEY_F1);
         view(8, keys);
         EXPECT_EQ(seen.back(), page(8, at));
-        file_close(&lesson_file);
     }
 }
 
@@ -167,7 +156,6 @@ TEST_F(ViewerTest, FaultsOfTheLessonFileAreFatal) {
             },
             ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT")
             << testing::PrintToString(c.text.substr(0, 40));
-        file_close(&lesson_file);
     }
 }
 
