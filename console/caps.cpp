@@ -1,14 +1,30 @@
 #include "console/caps.h"
 
-// The binding in use; null when the machine offers none.
+#include <cstdlib>
+#include <unistd.h>
+
+// The binding in use; null when the machine offers none or its binding has failed.
 static caps_lock_device* device;
 // The state recorded by caps_save.
 static bool saved_on;
-// Whether caps_save could read a state to put back.
+// Whether caps_save has recorded a state to put back.
 static bool saved_valid;
 
-// A binding that fails is dropped, so that the guard then costs nothing.
+// A binding that fails is dropped: the guard then behaves as if there were none, and
+// the program goes on undisturbed.
 static void drop_device() { device = nullptr; }
+
+caps_lock_device* caps_choose_device() {
+    if (caps_lock_device* d = caps_console_device(STDIN_FILENO))
+        return d;
+    // Under Wayland the X server is a compatibility layer whose lock state is not the
+    // keyboard's, so writing it would change nothing the terminal sees.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return nullptr;
+    const char* display = std::getenv("DISPLAY");
+    return display ? caps_x11_device(display) : nullptr;
+}
 
 void caps_use(caps_lock_device* d) {
     device = d;
@@ -16,9 +32,12 @@ void caps_use(caps_lock_device* d) {
 }
 
 void caps_save() {
-    if (device && !device->read(&saved_on))
+    if (!device || saved_valid)
+        return;
+    if (device->read(&saved_on))
+        saved_valid = true;
+    else
         drop_device();
-    saved_valid = device != nullptr;
 }
 
 void caps_force_off() {

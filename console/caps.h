@@ -11,9 +11,28 @@ struct caps_lock_device {
     virtual bool write(bool on) = 0;
 };
 
+// Caps Lock in the lock flags of the Linux virtual console; the other bits are Scroll
+// Lock, Num Lock and the defaults, which the guard never changes.
+constexpr unsigned char CAPS_LOCK_FLAG = 0x04;
+
+// The lock flags with Caps Lock set to on and every other bit as it was.
+constexpr unsigned char caps_flags_with(unsigned char flags, bool on) {
+    return static_cast<unsigned char>(on ? flags | CAPS_LOCK_FLAG : flags & ~CAPS_LOCK_FLAG);
+}
+
+// The virtual console's binding on the terminal fd, or null when fd is not a virtual
+// console.
+caps_lock_device* caps_console_device(int fd);
+// The X11 binding on the named display, or null when the name is empty, the X library
+// cannot be loaded or the display does not answer.
+caps_lock_device* caps_x11_device(const char* display_name);
+// The binding of this session, chosen once at start: the virtual console on standard
+// input, else the X11 display, else none.
+caps_lock_device* caps_choose_device();
+
 // Puts a binding in place; null means there is none and the guard does nothing.
 void caps_use(caps_lock_device* device);
-// Records the Caps Lock state, once at start.
+// Records the Caps Lock state, once at start; later calls keep the first record.
 void caps_save();
 // Switches Caps Lock off when it is on; writes nothing when it is off.
 void caps_force_off();

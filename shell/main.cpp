@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     deverr_install(critical_error_handler);
     con_attach(curses_terminal());
     current_clock()->now_ms();
+    caps_use(caps_choose_device());
     caps_save();
     show_please_wait();
     const char* path = find_lesson_file();

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "console/caps_fake.h"
+#include "console/console.h"
+#include "console/memory_terminal.h"
+#include "shell/shell.h"
+
+constexpr unsigned char NUM_LOCK_FLAG = 0x02;
+
+// Ends the child of a death test when Caps Lock is on while the program waits for a key.
+static void require_caps_off(const caps_fake* fake, int wait) {
+    if (fake->flags & CAPS_LOCK_FLAG) {
+        std::fprintf(stderr, "Caps Lock was on at wait %d\n", wait);
+        _exit(1);
+    }
+}
+
+// The lesson file cut after its menu page, so that opening any section fails.
+static std::string menu_only_lesson_file() {
+    std::ifstream in(TUTR_BUILD_DIR "/TUTR.TXT", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t end = bytes.find('\n', bytes.find('\f'));
+    std::string path = testing::TempDir() + "menu_only_TUTR.TXT";
+    std::ofstream(path, std::ios::binary) << bytes.substr(0, end + 1);
+    return path;
+}
+
+// Runs the menu as main starts it, over the lesson file at path, with the guard on the
+// fake; the user types keys, and before the first presses_before keys also Caps Lock.
+[[noreturn]] static void run_menu_with(const char* path, caps_fake* fake, const char* keys,
+                                       int presses_before) {
+    static memory_terminal term;
+    con_attach(&term);
+    if (!file_open(&lesson_file, path, false))
+        _exit(2);
+    caps_use(fake);
+    caps_save();
+    for (const char* k = keys; *k; ++k)
+        term.script.push_back(static_cast<key_code>(*k));
+    static int waits;
+    term.before_read = [fake, presses_before](bool wait) {
+        if (!wait)
+            return;
+        require_caps_off(fake, ++waits);
+        if (waits <= presses_before)
+            fake->flags |= CAPS_LOCK_FLAG;
+    };
+    run_menu();
+}
+
+// The user presses Caps Lock before each ignored key; the menu switches it off before
+// every wait, and j puts back the state of the start. Num Lock is never touched.
+TEST(MenuCaps, OffAtEveryWaitAndRestoredOnJ) {
+    caps_fake* fake = shared_caps_fake();
+    fake->flags = CAPS_LOCK_FLAG | NUM_LOCK_FLAG;
+    EXPECT_EXIT(run_menu_with(TUTR_BUILD_DIR "/TUTR.TXT", fake, "xAkj", 3),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EQ(fake->flags, CAPS_LOCK_FLAG | NUM_LOCK_FLAG);
+    // One force-off at the first wait, one after each of the three ignored keys, and
+    // the restore.
+    EXPECT_EQ(fake->writes, 5);
+}
+
+// A fault of the lesson file after the menu has forced Caps Lock off ends the program
+// without putting Caps Lock back.
+TEST(MenuCaps, NotRestoredAfterAFatalError) {
+    std::string path = menu_only_lesson_file();
+    caps_fake* fake = shared_caps_fake();
+    fake->flags = CAPS_LOCK_FLAG | NUM_LOCK_FLAG;
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            run_menu_with(path.c_str(), fake, "i", 0);
+        },
+        testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+    EXPECT_EQ(fake->flags, NUM_LOCK_FLAG);
+    EXPECT_EQ(fake->writes, 1);
+    std::remove(path.c_str());
+}
