@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,9 +82,10 @@ struct DeviceErrorEndToEnd : ::testing::Test {
             rmdir(dir.c_str());
     }
 
-    std::vector<std::string> traced_program() {
+    // The program under strace, whose read number `read` of the lesson file fails.
+    std::vector<std::string> traced_program(long read) {
         return {strace, "-f", "-qq", "-o", "/dev/null", "-P", lesson, "-e", "trace=read",
-                "-e", "inject=read:error=EIO:when=" + std::to_string(fault_read), TUTR_BINARY};
+                "-e", "inject=read:error=EIO:when=" + std::to_string(read), TUTR_BINARY};
     }
 
     // Waits for the menu; its screen.
@@ -103,6 +103,7 @@ struct DeviceErrorEndToEnd : ::testing::Test {
             EXPECT_EQ(t.row(r), menu_rows[r - 1]) << "row " << r << "\n" << t.dump();
     }
 
+    // The box for the read fault, over whatever the program was doing.
     static void expect_dialog(pty_screen& t) {
         ASSERT_TRUE(t.wait_for(8, "Πρόβλημα στον οδηγό δίσκου C:,", TIMEOUT_MS)) << t.dump();
         ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(16, 51); }, TIMEOUT_MS)) << t.dump();
@@ -136,7 +137,7 @@ TEST_F(DeviceErrorEndToEnd, RetryAfterAReadFaultShowsTheSectionsFirstPage) {
     stop(plain);
 
     pty_screen t;
-    t.start(traced_program(), dir);
+    t.start(traced_program(fault_read), dir);
     EXPECT_EQ(menu(t), menu_rows);
     t.send("b");
     expect_dialog(t);
@@ -167,9 +168,31 @@ TEST_F(DeviceErrorEndToEnd, RetryAfterAReadFaultShowsTheSectionsFirstPage) {
     stop(t);
 }
 
+TEST_F(DeviceErrorEndToEnd, RetryDuringTheCheckRepeatsTheReadAndTheMenuFollows) {
+    pty_screen plain;
+    plain.start({TUTR_BINARY}, dir);
+    std::vector<std::string> menu_rows = menu(plain);
+    plain.send("j");
+    EXPECT_EQ(plain.wait_exit(TIMEOUT_MS), 0);
+    stop(plain);
+
+    // The first read is the check's: a retry that skipped or repeated data would make
+    // the sum differ and end the program.
+    pty_screen t;
+    t.start(traced_program(1), dir);
+    expect_dialog(t);
+    for (int r : {1, 6, 18, 24})
+        EXPECT_EQ(t.row(r), std::string(80, ' ')) << r;
+    t.send("r");
+    EXPECT_EQ(menu(t), menu_rows);
+    t.send("j");
+    EXPECT_EQ(t.wait_exit(TIMEOUT_MS), 0);
+    stop(t);
+}
+
 TEST_F(DeviceErrorEndToEnd, FailAfterAReadFaultEndsWithTheLessonFileMessage) {
     pty_screen t;
-    t.start(traced_program(), dir);
+    t.start(traced_program(fault_read), dir);
     menu(t);
     t.send("b");
     expect_dialog(t);
