@@ -1,3 +1,200 @@
 #include "deverr/deverr.h"
 
-int critical_error_handler(const device_fault&) { return DEVERR_FAIL; }
+#include <cstring>
+
+#include "console/console.h"
+#include "console/cp737.h"
+
+char device_text[DEVICE_TEXT_SIZE];
+bool device_is_printer;
+std::uint16_t saved_screen_area[SAVED_CELLS];
+
+// The box's first line is FIRST_LINE, device_text and FIRST_LINE_END.
+constexpr const char* FIRST_LINE = u8"Πρόβλημα στο"_cp737;
+constexpr const char* FIRST_LINE_END = u8","_cp737;
+// The box's second line is SECOND_LINE and one of the two words.
+constexpr const char* SECOND_LINE = u8"κατά την "_cp737;
+constexpr const char* WRITE_WORD = u8"εγγραφή."_cp737;
+constexpr const char* READ_WORD = u8"ανάγνωση."_cp737;
+
+// The drive text; its DRIVE_LETTER_INDEX-th character becomes the drive's letter.
+constexpr const char* DRIVE_TEXT = u8"ν οδηγό δίσκου X:"_cp737;
+constexpr int DRIVE_LETTER_INDEX = 15;
+static_assert(text_length(DRIVE_TEXT) == DEVICE_TEXT_SIZE - 1 && DRIVE_TEXT[DRIVE_LETTER_INDEX] == 'X');
+
+// Device names that mark a printer, compared on their first three bytes.
+constexpr const char* PRINTER_PREFIXES[] = {u8"PRN"_cp737, u8"LPT"_cp737};
+constexpr const char* PRINTER_TEXT = u8"ν εκτυπωτή"_cp737;
+
+// The short message of a printer fault, whatever its code.
+constexpr const char* PRINTER_SHORT_TEXT =
+    u8"Ο εκτυπωτής δεν δέχεται\n"
+    u8"χαρακτήρες."_cp737;
+
+// The choices; the last line ends at column 49 when the prompt starts at column 23.
+constexpr const char* CHOICE_PROMPT =
+    u8"R - Επανάληψη\n"
+    u8"F - Ακύρωση\n"
+    u8"H - Βοήθεια\n"
+    u8"                Διαλέξτε =>"_cp737;
+
+// The short message of each error code.
+constexpr const char* ERROR_SHORT_TEXTS[ERROR_CODES] = {
+    u8"Η δισκέττα είναι προστατευμένη από\n"
+    u8"εγγραφή."_cp737,
+    u8"Unknown unit."_cp737,
+    u8"Ο οδηγός δεν είναι έτοιμος."_cp737,
+    u8"Unknown command."_cp737,
+    u8"Data error."_cp737,
+    u8"Bad request_structure length."_cp737,
+    u8"Seek error."_cp737,
+    u8"Ο δίσκος δεν είναι σωστά διαμορφω-\n"
+    u8"μένος (formatted)."_cp737,
+    u8"Sector not found."_cp737,
+    "",
+    u8"Ελάττωμα εγγραφής (write fault)."_cp737,
+    u8"Ελάττωμα ανάγνωσης (read fault)."_cp737,
+    u8"Γενικό πρόβλημα (general failure)."_cp737,
+    "",
+    "",
+    u8"'Ακυρη αλλαγή δίσκου."_cp737,
+};
+
+// Keys of a choice (Latin upper and lower case, Greek upper and lower case on the same
+// key), the letter echoed, the answer (0 for the help screen).
+struct choice {
+    const char* keys;
+    char echo;
+    int answer;
+};
+static const choice CHOICES[] = {
+    {u8"RrΡρ"_cp737, 'R', DEVERR_RETRY},
+    {u8"FfΦφ"_cp737, 'A', DEVERR_FAIL},
+    {u8"HhΗη"_cp737, 'H', 0},
+};
+
+// Frame characters (left, between, right) of the top row, the rows between and the
+// bottom row.
+static const char* const FRAME_ROWS[] = {u8"╔═╗"_cp737, u8"║ ║"_cp737, u8"╚═╝"_cp737};
+
+// Where the box is drawn and the choice is read.
+constexpr int BOX_TOP = 7, BOX_LEFT = 20, BOX_BOTTOM = 17, BOX_RIGHT = 59;
+constexpr int TEXT_COL = 23;
+constexpr int CHOICE_ROW = 16, CHOICE_COL = 51;
+
+// The choice that a key makes, or null for a key that the dialog ignores.
+static const choice* find_choice(key_code k) {
+    for (const auto& c : CHOICES)
+        if (k != 0 && k <= 0xFF && std::strchr(c.keys, k) != nullptr)
+            return &c;
+    return nullptr;
+}
+
+unsigned error_text_row(unsigned code) { return code < ERROR_CODES ? code : GENERAL_FAILURE; }
+
+void save_screen_area() {
+    int i = 0;
+    for (int row = SAVED_TOP; row <= SAVED_BOTTOM; ++row)
+        for (int col = SAVED_LEFT; col <= SAVED_RIGHT; ++col)
+            saved_screen_area[i++] = con_read_cell(row, col);
+}
+
+void restore_screen_area() {
+    int i = 0;
+    for (int row = SAVED_TOP; row <= SAVED_BOTTOM; ++row) {
+        con_goto(row, SAVED_LEFT);
+        for (int col = SAVED_LEFT; col <= SAVED_RIGHT; ++col, ++i) {
+            con_set_attr(saved_screen_area[i] >> 8);
+            con_putc(saved_screen_area[i] & 0xFF);
+        }
+    }
+}
+
+void draw_frame(int top, int left, int bottom, int right) {
+    for (int row = top; row <= bottom; ++row) {
+        int kind = row == top ? 0 : row == bottom ? 2 : 1;
+        const char* parts = FRAME_ROWS[kind];
+        con_goto(row, left);
+        con_putc(static_cast<unsigned char>(parts[0]));
+        if (kind != 1)
+            for (int col = left + 1; col < right; ++col) {
+                con_goto(row, col);
+                con_putc(static_cast<unsigned char>(parts[1]));
+            }
+        con_goto(row, right);
+        con_putc(static_cast<unsigned char>(parts[2]));
+    }
+}
+
+void puts_block(const char* text) {
+    int row, col;
+    con_get_pos(&row, &col);
+    for (; *text; ++text) {
+        if (*text == '\n')
+            con_goto(++row, col);
+        else
+            con_putc(static_cast<unsigned char>(*text));
+    }
+}
+
+// Builds device_text and device_is_printer for a fault.
+static void describe_device(const device_fault& fault) {
+    if (fault.is_disk) {
+        std::memcpy(device_text, DRIVE_TEXT, DEVICE_TEXT_SIZE);
+        device_text[DRIVE_LETTER_INDEX] = static_cast<char>('A' + fault.drive);
+        return;
+    }
+    std::memcpy(device_text, fault.device_name, sizeof fault.device_name);
+    device_text[sizeof fault.device_name] = 0;
+    for (const char* prefix : PRINTER_PREFIXES)
+        if (std::memcmp(fault.device_name, prefix, 3) == 0) {
+            std::strcpy(device_text, PRINTER_TEXT);
+            device_is_printer = true;
+            return;
+        }
+}
+
+// Draws the whole box anew, with the cursor where the choice is echoed.
+static void draw_box(const device_fault& fault) {
+    con_set_attr(0x07);
+    con_clear_window(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT);
+    draw_frame(BOX_TOP, BOX_LEFT + 1, BOX_BOTTOM, BOX_RIGHT - 1);
+    con_goto(BOX_TOP + 1, TEXT_COL);
+    con_puts(FIRST_LINE);
+    con_puts(device_text);
+    con_puts(FIRST_LINE_END);
+    con_goto(BOX_TOP + 2, TEXT_COL);
+    con_puts(SECOND_LINE);
+    con_puts(fault.is_write ? WRITE_WORD : READ_WORD);
+    con_goto(BOX_TOP + 3, TEXT_COL);
+    puts_block(device_is_printer ? PRINTER_SHORT_TEXT : ERROR_SHORT_TEXTS[error_text_row(fault.error_code)]);
+    con_goto(BOX_TOP + 6, TEXT_COL);
+    puts_block(CHOICE_PROMPT);
+    con_goto_cursor(CHOICE_ROW, CHOICE_COL);
+}
+
+int critical_error_handler(const device_fault& fault) {
+    device_is_printer = false;
+    int attr = con_get_attr();
+    int row, col;
+    con_get_pos(&row, &col);
+    save_screen_area();
+    describe_device(fault);
+    for (;;) {
+        draw_box(fault);
+        const choice* c = find_choice(kbd_wait());
+        if (c == nullptr)
+            continue;
+        con_putc(c->echo);
+        // The terminal shows the grid only when asked; without this the echo is never seen.
+        con_show();
+        if (c->answer == 0) {
+            show_error_help(fault);
+            continue;
+        }
+        restore_screen_area();
+        con_set_attr(attr);
+        con_goto(row, col);
+        return c->answer;
+    }
+}

@@ -40,20 +40,7 @@ device_fault describe_fault(fault_source source, int err) {
     return f;
 }
 
-long device_call(fault_source source, const std::function<long()>& op) {
-    for (;;) {
-        long r = op();
-        if (r >= 0)
-            return r;
-        int err = errno;
-        if (err == EINTR)
-            continue;
-        if (current_handler == nullptr || current_handler(describe_fault(source, err)) != DEVERR_RETRY) {
-            errno = err;
-            return -1;
-        }
-    }
-}
+int deverr_ask(const device_fault& fault) { return current_handler ? current_handler(fault) : DEVERR_FAIL; }
 
 static long system_read(int fd, void* buf, unsigned long n) { return static_cast<long>(::read(fd, buf, n)); }
 

@@ -2,8 +2,8 @@
 // the program whether to retry it or to let it fail.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
-#include <functional>
 
 // What failed, in the numbering of the PC's critical-error call.
 struct device_fault {
@@ -29,9 +29,26 @@ enum fault_source { DISK_READ, DISK_WRITE, PRINTER_WRITE };
 // The fault record for an operation of that kind that failed with errno err.
 device_fault describe_fault(fault_source source, int err);
 
+// Asks the handler in force about a fault; with none installed the answer is fail.
+int deverr_ask(const device_fault& fault);
+
 // Runs op (a result >= 0, or -1 with errno set) until it succeeds, or until the handler
-// in force answers fail; then returns -1 with errno as the operation left it.
-long device_call(fault_source source, const std::function<long()>& op);
+// in force answers fail; then returns -1 with errno as the operation left it. A template,
+// so that the operation's closure needs no heap.
+template <typename Op>
+long device_call(fault_source source, Op op) {
+    for (;;) {
+        long r = op();
+        if (r >= 0)
+            return r;
+        int err = errno;
+        // An interrupted call is no fault of the device.
+        if (err != EINTR && deverr_ask(describe_fault(source, err)) != DEVERR_RETRY) {
+            errno = err;
+            return -1;
+        }
+    }
+}
 
 // read(2) on a file, through the hook.
 long device_read(int fd, void* buf, unsigned long n);

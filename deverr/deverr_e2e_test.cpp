@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "testing/pty_screen.h"
+
+// The real program under strace, which makes one read() of the lesson file fail with
+// EIO while a section is being opened.
+
+namespace {
+
+constexpr int TIMEOUT_MS = 10000;
+// The lesson file is read in blocks of this size, by the check and by the text stream.
+constexpr long READ_BLOCK = 4096;
+// xterm's F1 in keypad mode.
+const std::string F1_KEY = "\x1bOP";
+
+std::string find_strace() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/strace";
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+long blocks(long bytes) { return (bytes + READ_BLOCK - 1) / READ_BLOCK; }
+
+// A copy of the built lesson file in a folder of its own, where the program runs.
+struct DeviceErrorEndToEnd : ::testing::Test {
+    std::string strace;
+    std::string dir, lesson;
+    long fault_read = 0;
+
+    void SetUp() override {
+        strace = find_strace();
+        if (strace.empty())
+            GTEST_SKIP() << "strace is not installed; the fault-injection tests need it";
+        std::string probe = strace + " -f -qq -o /dev/null true >/dev/null 2>&1";
+        if (std::system(probe.c_str()) != 0)
+            GTEST_SKIP() << "strace cannot trace processes here (is ptrace allowed?)";
+
+        const char* tmp = std::getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/tutr-deverr-XXXXXX";
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        lesson = dir + "/TUTR.TXT";
+        std::string bytes = read_file(std::string(TUTR_BUILD_DIR) + "/TUTR.TXT");
+        ASSERT_FALSE(bytes.empty());
+        std::ofstream(lesson, std::ios::binary) << bytes;
+
+        // The check reads the whole file; the menu reads up to the line feed after the
+        // menu page's form feed; the next read is the first one of the section.
+        std::size_t form_feed = bytes.find('\x0C');
+        ASSERT_NE(form_feed, std::string::npos);
+        fault_read = blocks(static_cast<long>(bytes.size())) + blocks(static_cast<long>(form_feed) + 2) + 1;
+    }
+
+    void TearDown() override {
+        if (!lesson.empty())
+            unlink(lesson.c_str());
+        if (!dir.empty())
+            rmdir(dir.c_str());
+    }
+
+    // The program under strace, whose read number `read` of the lesson file fails.
+    std::vector<std::string> traced_program(long read) {
+        return {strace, "-f", "-qq", "-o", "/dev/null", "-P", lesson, "-e", "trace=read",
+                "-e", "inject=read:error=EIO:when=" + std::to_string(read), TUTR_BINARY};
+    }
+
+    // Waits for the menu; its screen.
+    static std::vector<std::string> menu(pty_screen& t) {
+        EXPECT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); }, TIMEOUT_MS)) << t.dump();
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 25; ++r)
+            rows.push_back(t.row(r));
+        return rows;
+    }
+
+    // Rows 1 to 6 and 18 to 24 hold what the menu held: the dialog covers only its box.
+    static void expect_menu_around_box(pty_screen& t, const std::vector<std::string>& menu_rows) {
+        for (int r : {1, 2, 3, 4, 5, 6, 18, 19, 20, 21, 22, 23, 24})
+            EXPECT_EQ(t.row(r), menu_rows[r - 1]) << "row " << r << "\n" << t.dump();
+    }
+
+    // The box for the read fault, over whatever the program was doing.
+    static void expect_dialog(pty_screen& t) {
+        ASSERT_TRUE(t.wait_for(8, "Πρόβλημα στον οδηγό δίσκου C:,", TIMEOUT_MS)) << t.dump();
+        ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(16, 51); }, TIMEOUT_MS)) << t.dump();
+        EXPECT_EQ(t.row(8, 23, 52), "Πρόβλημα στον οδηγό δίσκου C:,");
+        EXPECT_EQ(t.row(9, 23, 40), "κατά την ανάγνωση.");
+        EXPECT_EQ(t.row(10, 23, 54), "Ελάττωμα ανάγνωσης (read fault).");
+        EXPECT_EQ(t.row(16, 39, 49), "Διαλέξτε =>");
+        EXPECT_NE(t.row(25).find("* Παρακαλώ περιμένετε *"), std::string::npos);
+    }
+
+    // Ends a run that is still going, the traced program included.
+    static void stop(pty_screen& t) {
+        if (t.wait_exit(0) == -1 && t.pid > 0)
+            kill(-t.pid, SIGKILL);
+    }
+};
+
+TEST_F(DeviceErrorEndToEnd, RetryAfterAReadFaultShowsTheSectionsFirstPage) {
+    // The page as the program shows it without a fault.
+    pty_screen plain;
+    plain.start({TUTR_BINARY}, dir);
+    std::vector<std::string> menu_rows = menu(plain);
+    plain.send("b");
+    ASSERT_TRUE(plain.wait_until([&] { return plain.cursor() == std::make_pair(25, 80); }, TIMEOUT_MS)) << plain.dump();
+    plain.settle(200);
+    std::string page = plain.dump();
+    plain.send(F1_KEY);
+    menu(plain);
+    plain.send("j");
+    EXPECT_EQ(plain.wait_exit(TIMEOUT_MS), 0);
+    stop(plain);
+
+    pty_screen t;
+    t.start(traced_program(fault_read), dir);
+    EXPECT_EQ(menu(t), menu_rows);
+    t.send("b");
+    expect_dialog(t);
+    expect_menu_around_box(t, menu_rows);
+
+    t.send("H");
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(19, 71); }, TIMEOUT_MS)) << t.dump();
+    EXPECT_NE(t.row(5).find(" Πρόβλημα στον οδηγό δίσκου C:, κατά την ανάγνωση. "), std::string::npos) << t.dump();
+    EXPECT_EQ(t.row(7, 7, 70), "Το λειτουργικό σύστημα δεν μπορεί να διαβάσει τα δεδομένα από το");
+    EXPECT_EQ(t.row(19, 7, 70), "Πατήστε ένα πλήκτρο για να επιστρέψετε στην προηγούμενη οθόνη...");
+
+    t.send("x");
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(16, 51) && t.row(5) == menu_rows[4]; },
+                             TIMEOUT_MS))
+        << t.dump();
+    expect_dialog(t);
+    expect_menu_around_box(t, menu_rows);
+
+    t.send("R");
+    EXPECT_TRUE(t.wait_until([&] { return t.dump() == page; }, TIMEOUT_MS)) << t.dump() << "\nexpected:\n" << page;
+    EXPECT_EQ(t.cursor(), std::make_pair(25, 80));
+
+    t.send(F1_KEY);
+    EXPECT_EQ(menu(t), menu_rows);
+    t.send("j");
+    int status = t.wait_exit(TIMEOUT_MS);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    stop(t);
+}
+
+TEST_F(DeviceErrorEndToEnd, RetryDuringTheCheckRepeatsTheReadAndTheMenuFollows) {
+    pty_screen plain;
+    plain.start({TUTR_BINARY}, dir);
+    std::vector<std::string> menu_rows = menu(plain);
+    plain.send("j");
+    EXPECT_EQ(plain.wait_exit(TIMEOUT_MS), 0);
+    stop(plain);
+
+    // The first read is the check's: a retry that skipped or repeated data would make
+    // the sum differ and end the program.
+    pty_screen t;
+    t.start(traced_program(1), dir);
+    expect_dialog(t);
+    for (int r : {1, 6, 18, 24})
+        EXPECT_EQ(t.row(r), std::string(80, ' ')) << r;
+    t.send("r");
+    EXPECT_EQ(menu(t), menu_rows);
+    t.send("j");
+    EXPECT_EQ(t.wait_exit(TIMEOUT_MS), 0);
+    stop(t);
+}
+
+TEST_F(DeviceErrorEndToEnd, FailAfterAReadFaultEndsWithTheLessonFileMessage) {
+    pty_screen t;
+    t.start(traced_program(fault_read), dir);
+    menu(t);
+    t.send("b");
+    expect_dialog(t);
+    t.send("F");
+    int status = t.wait_exit(TIMEOUT_MS);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
+    stop(t);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "platform/fault.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/textfile.h"
+
+namespace {
+
+// The faults the fake handler was asked about, and the answers it gives in turn.
+std::vector<device_fault> asked;
+std::deque<int> answers;
+
+int fake_handler(const device_fault& fault) {
+    asked.push_back(fault);
+    int a = answers.empty() ? DEVERR_FAIL : answers.front();
+    if (!answers.empty())
+        answers.pop_front();
+    // A handler may leave errno changed; the failure must still report the device's.
+    errno = ENOENT;
+    return a;
+}
+
+// A device operation that fails with err for its first `failures` calls, then gives 42.
+struct flaky_op {
+    int failures;
+    int err;
+    int calls = 0;
+    long run() {
+        if (calls++ < failures) {
+            errno = err;
+            return -1;
+        }
+        return 42;
+    }
+};
+
+struct FaultHook : ::testing::Test {
+    deverr_handler previous = nullptr;
+    void SetUp() override {
+        asked.clear();
+        answers.clear();
+        previous = deverr_install(fake_handler);
+    }
+    void TearDown() override { deverr_install(previous); }
+};
+
+// errno, the error code for a read and for a write.
+struct errno_case {
+    int err;
+    unsigned read_code, write_code;
+};
+
+TEST(DescribeFault, DiskFaultsMapErrnoToErrorCodes) {
+    const errno_case cases[] = {
+        {EIO, 11, 10},      {EROFS, 0, 0},     {ENOMEDIUM, 2, 2}, {ENXIO, 2, 2},  {ENODEV, 2, 2},
+        {EBADMSG, 4, 4},    {EUCLEAN, 4, 4},   {ESTALE, 15, 15},  {ENOSPC, 12, 12}, {EACCES, 12, 12},
+        {EISDIR, 12, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::strerror(c.err));
+        for (fault_source s : {DISK_READ, DISK_WRITE}) {
+            device_fault f = describe_fault(s, c.err);
+            EXPECT_TRUE(f.is_disk);
+            EXPECT_EQ(f.drive, 2);
+            EXPECT_EQ(f.is_write, s == DISK_WRITE);
+            EXPECT_EQ(f.error_code, s == DISK_WRITE ? c.write_code : c.read_code);
+        }
+    }
+}
+
+TEST(DescribeFault, PrinterFaultIsPrnNotReadyOnAWrite) {
+    for (int err : {EIO, ENOSPC, EPIPE}) {
+        device_fault f = describe_fault(PRINTER_WRITE, err);
+        EXPECT_FALSE(f.is_disk);
+        EXPECT_TRUE(f.is_write);
+        EXPECT_EQ(f.error_code, 2u);
+        EXPECT_EQ(std::string(f.device_name, sizeof f.device_name), "PRN     ");
+    }
+}
+
+TEST_F(FaultHook, InstallReturnsTheHandlerItReplaces) {
+    EXPECT_EQ(deverr_install(nullptr), fake_handler);
+    EXPECT_EQ(deverr_install(fake_handler), nullptr);
+}
+
+// Failures of the operation, the answers given, and what the call comes to.
+struct retry_case {
+    const char* what;
+    int err;
+    int failures;
+    std::vector<int> answers;
+    long result;
+    int calls;
+    int asks;
+};
+
+TEST_F(FaultHook, RetryRepeatsTheOperationAndFailReturnsTheFailure) {
+    const retry_case cases[] = {
+        {"retry until it works", EIO, 3, {DEVERR_RETRY, DEVERR_RETRY, DEVERR_RETRY}, 42, 4, 3},
+        {"fail at once", EIO, 5, {DEVERR_FAIL}, -1, 1, 1},
+        {"a retry that fails again asks again", ENOMEDIUM, 5, {DEVERR_RETRY, DEVERR_RETRY, DEVERR_FAIL}, -1, 3, 3},
+        {"interrupted calls are repeated without asking", EINTR, 4, {}, 42, 5, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        answers.assign(c.answers.begin(), c.answers.end());
+        flaky_op op{c.failures, c.err};
+        errno = 0;
+        long r = device_call(DISK_READ, [&] { return op.run(); });
+        EXPECT_EQ(r, c.result);
+        if (r < 0) {
+            EXPECT_EQ(errno, c.err);
+        }
+        EXPECT_EQ(op.calls, c.calls);
+        ASSERT_EQ(static_cast<int>(asked.size()), c.asks);
+        for (const auto& f : asked)
+            EXPECT_EQ(f.error_code, describe_fault(DISK_READ, c.err).error_code);
+    }
+}
+
+TEST_F(FaultHook, WithoutAHandlerEveryFaultFails) {
+    deverr_install(nullptr);
+    flaky_op op{1, EIO};
+    EXPECT_EQ(device_call(DISK_READ, [&] { return op.run(); }), -1);
+    EXPECT_EQ(op.calls, 1);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(FaultHook, AFaultAfterAPrinterFaultStartsAfresh) {
+    answers = {DEVERR_RETRY, DEVERR_FAIL};
+    flaky_op printer{1, EIO};
+    EXPECT_EQ(device_call(PRINTER_WRITE, [&] { return printer.run(); }), 42);
+    flaky_op disk{1, EIO};
+    EXPECT_EQ(device_call(DISK_READ, [&] { return disk.run(); }), -1);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].is_disk);
+    EXPECT_TRUE(asked[1].is_disk);
+    EXPECT_FALSE(asked[1].is_write);
+    EXPECT_EQ(asked[1].error_code, 11u);
+    EXPECT_EQ(std::string(asked[1].device_name, sizeof asked[1].device_name), "        ");
+}
+
+TEST_F(FaultHook, DeviceReadPassesDataAndAsksOnErrors) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "abc", 3), 3);
+    char buf[8];
+    EXPECT_EQ(device_read(fds[0], buf, sizeof buf), 3);
+    EXPECT_TRUE(asked.empty());
+    close(fds[0]);
+    close(fds[1]);
+
+    // A directory opens, and every read of it fails: a fault that the handler hears of.
+    int dir = open(".", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    answers = {DEVERR_RETRY, DEVERR_FAIL};
+    EXPECT_EQ(device_read(dir, buf, sizeof buf), -1);
+    EXPECT_EQ(errno, EISDIR);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].error_code, 12u);
+    close(dir);
+}
+
+TEST_F(FaultHook, FileStreamReadsGoThroughTheHook) {
+    file_stream s;
+    ASSERT_TRUE(file_open(&s, ".", true));
+    answers = {DEVERR_RETRY, DEVERR_FAIL};
+    EXPECT_EQ(file_getc(&s), FILE_END);
+    EXPECT_TRUE(s.failed);
+    EXPECT_EQ(asked.size(), 2u);
+    file_close(&s);
+}
+
+TEST_F(FaultHook, OpenErrorsNeverReachTheHandler) {
+    file_stream s;
+    EXPECT_FALSE(file_open(&s, "no such folder/TUTR.TXT", false));
+    EXPECT_TRUE(asked.empty());
+}
+
+}  // namespace
