@@ -94,8 +94,8 @@ static bool connect() {
     if (!run_until([] { return pa_context_get_state(context) == PA_CONTEXT_READY; }, deadline))
         return false;
 
-    const pa_sample_spec spec = {PA_SAMPLE_S16NE, TONE_RATE, 1};
-    stream = pa_stream_new(context, "drill tone", &spec, nullptr);
+    const pa_sample_spec format = {PA_SAMPLE_S16NE, TONE_RATE, 1};
+    stream = pa_stream_new(context, "drill tone", &format, nullptr);
     if (!stream)
         return false;
     // Playback starts as soon as one tone is in the buffer, and no more than one is kept.
