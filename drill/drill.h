@@ -25,3 +25,5 @@ struct drill_result {
 
 // Runs the drill of row index of drill_table, or the demonstration for DEMO_DRILL.
 drill_result run_drill(int index);
+// Runs a drill over text; endless repeats it until the user leaves, as the demonstration.
+drill_result drill_text(const char* text, bool endless);

@@ -1,0 +1,25 @@
+// The Greek keyboard's keys read as Latin letters, turned into Greek text in code page
+// 737, with the semicolon as the tonos dead key.
+#pragma once
+
+#include "console/cp737.h"
+
+// The Latin letter of each key, and the Greek letter that stands on it, position by
+// position (q has no Greek letter).
+inline constexpr const char* latin_keys = u8"abgdezhuiklmnjoprstyfxcvw"_cp737;
+inline constexpr const char* greek_letters = u8"αβγδεζηθικλμνξοπρστυφχψως"_cp737;
+// The keys that take the tonos, the vowels with it, and the same vowels without it.
+inline constexpr const char* latin_vowels = u8"aehioyv"_cp737;
+inline constexpr const char* tonos_vowels = u8"άέήίόύώ"_cp737;
+inline constexpr const char* plain_vowels = u8"αεηιουω"_cp737;
+
+static_assert(text_length(latin_keys) == 25 && text_length(greek_letters) == 25);
+static_assert(text_length(latin_vowels) == 7 && text_length(tonos_vowels) == 7 &&
+              text_length(plain_vowels) == 7);
+
+// Converts typed Latin keys to Greek in place; the result is never longer.
+void greek_from_latin(char* text);
+// The vowel of tonos_vowels byte c without its tonos; any other byte is given back.
+char plain_vowel(char c);
+// Whether c is one of the seven vowels with tonos.
+bool is_tonos_vowel(char c);

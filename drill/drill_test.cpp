@@ -1,0 +1,267 @@
+#include "drill/drill.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/caps.h"
+#include "console/cp737.h"
+#include "console/memory_terminal.h"
+#include "drill/tone_fake.h"
+#include "platform/clock_fake.h"
+
+// A terminal that keeps the grid as it was last shown: what the user sees.
+struct seeing_terminal : memory_terminal {
+    std::uint16_t seen[SCREEN_CELLS] = {};
+    void show(const std::uint16_t* cells, int cursor) override {
+        memory_terminal::show(cells, cursor);
+        std::copy(cells, cells + SCREEN_CELLS, seen);
+    }
+    std::string seen_text(int row, int from, int to) const {
+        std::string out;
+        for (int c = from; c <= to; ++c) {
+            char utf8[4];
+            out.append(utf8, utf8_encode(CP737_TO_UNICODE[seen[(row - 1) * SCREEN_COLS + c - 1] & 0xFF], utf8));
+        }
+        return out;
+    }
+};
+
+// A Caps Lock that the user has switched on, counting how often the drill looks at it.
+struct counting_caps : caps_lock_device {
+    bool on = true;
+    int reads = 0;
+    bool read(bool* state) override {
+        ++reads;
+        *state = on;
+        return true;
+    }
+    bool write(bool state) override {
+        on = state;
+        return true;
+    }
+};
+
+// A full drill cycle: the character, the tone, the empty box.
+constexpr long CYCLE_MS = 800 + TONE_MS + 800;
+
+const std::string BOX_TOP = "╔═══════════╗";
+const std::string BOX_EMPTY = "║           ║";
+const std::string BOX_BOTTOM = "╚═══════════╝";
+const std::string BOX_TONOS = "║   ΤΟΝΟΣ   ║";
+const std::string BOX_SPACE = "║ ΔΙΑΣΤΗΜΑ  ║";
+
+// The middle line of the box showing one character.
+static std::string box_with(const std::string& c) { return "║     " + c + "     ║"; }
+
+struct DrillTest : ::testing::Test {
+    seeing_terminal term;
+    fake_clock clock;
+    fake_tone tone;
+    counting_caps caps;
+    // At each tone: the box's middle line as the user saw it, and the time.
+    std::vector<std::string> shown_at_tone;
+    std::vector<long> tone_times;
+    // At each sleep: the box's middle line as the user saw it.
+    std::vector<std::string> shown_at_sleep;
+
+    void SetUp() override {
+        con_attach(&term);
+        clock_use(&clock);
+        tone.clock = &clock;
+        tone.on_play = [this] {
+            shown_at_tone.push_back(term.seen_text(23, 32, 44));
+            tone_times.push_back(clock.now);
+        };
+        clock.on_sleep = [this](long) { shown_at_sleep.push_back(term.seen_text(23, 32, 44)); };
+        tone_use(&tone);
+        caps_use(&caps);
+        caps_save();
+    }
+    void TearDown() override {
+        caps_use(nullptr);
+        tone_use(nullptr);
+        clock_use(nullptr);
+        con_attach(nullptr);
+    }
+
+    void type(std::initializer_list<key_code> keys) { term.typed.insert(term.typed.end(), keys); }
+    void type(const std::string& keys) {
+        for (unsigned char k : keys)
+            term.typed.push_back(k);
+    }
+    std::vector<key_code> left_typed() const { return {term.typed.begin(), term.typed.end()}; }
+};
+
+TEST_F(DrillTest, ShowsEachCharacterForItsPauseThenTheToneThenTheEmptyBox) {
+    drill_result r = drill_text(u8"άϊ β"_cp737, false);
+
+    EXPECT_EQ(r.end, drill_end::finished);
+    ASSERT_EQ(r.typed, typed_buffer);
+    EXPECT_STREQ(r.typed, "");
+    // The accented vowel shows ΤΟΝΟΣ, then itself without the tonos; the diaeresis
+    // vowel is an ordinary character; the space has its own line.
+    const std::vector<std::string> shown = {BOX_TONOS, box_with("α"), box_with("ϊ"), BOX_SPACE, box_with("β")};
+    EXPECT_EQ(shown_at_tone, shown);
+    std::vector<std::string> sleeps;
+    for (const auto& s : shown) {
+        sleeps.push_back(s);
+        sleeps.push_back(BOX_EMPTY);
+    }
+    EXPECT_EQ(shown_at_sleep, sleeps) << "the character during the first pause, the empty box during the second";
+    std::vector<long> deadlines, tones;
+    for (long k = 0; k < 5; ++k) {
+        deadlines.push_back(k * CYCLE_MS + 800);
+        deadlines.push_back((k + 1) * CYCLE_MS);
+        tones.push_back(k * CYCLE_MS + 800);
+    }
+    EXPECT_EQ(clock.deadlines, deadlines);
+    EXPECT_EQ(tone_times, tones);
+    EXPECT_EQ(term.polls, 5 * 5);
+}
+
+TEST_F(DrillTest, LeavesTheBoxOnTheScreenWithCursorAndAttributeUntouched) {
+    con_set_attr(0x07);
+    con_goto_cursor(3, 7);
+    drill_text(u8"αβ"_cp737, false);
+    EXPECT_EQ(screen_text(22, 31, 45), " " + BOX_TOP + " ");
+    EXPECT_EQ(screen_text(23, 31, 45), " " + BOX_EMPTY + " ");
+    EXPECT_EQ(screen_text(24, 31, 45), " " + BOX_BOTTOM + " ");
+    EXPECT_EQ(screen_text(21), std::string(80, ' '));
+    EXPECT_EQ(screen_text(25), std::string(80, ' '));
+    EXPECT_EQ(cursor_position(term), std::make_pair(3, 7));
+    EXPECT_EQ(con_get_attr(), 0x07);
+    EXPECT_EQ(con_read_cell(22, 32), 0x07C9);
+}
+
+TEST_F(DrillTest, ATextOfNCharactersWithMAccentedRunsNPlusMCycles) {
+    // Row 4, "άάήή αα αάά άάλάλάή καλά κακά κήλά": 34 characters, 15 with tonos.
+    drill_result r = run_drill(4);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_EQ(tone.plays, 49);
+    EXPECT_EQ(term.polls, 49 * 5);
+    EXPECT_EQ(caps.reads, 1 + 49) << "Caps Lock is forced off once a cycle";
+    EXPECT_FALSE(caps.on);
+    EXPECT_EQ(clock.now, 49 * CYCLE_MS);
+    EXPECT_EQ(term.bells, 0);
+}
+
+TEST_F(DrillTest, AnEmptyTextDrawsTheBoxAndReturnsAtOnce) {
+    type("ab");
+    drill_result r = drill_text("", false);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_STREQ(r.typed, "");
+    EXPECT_EQ(tone.plays, 0);
+    EXPECT_TRUE(clock.deadlines.empty());
+    EXPECT_EQ(term.polls, 0);
+    EXPECT_EQ(caps.reads, 1);
+    EXPECT_EQ(screen_text(22, 32, 44), BOX_TOP);
+    EXPECT_EQ(left_typed(), (std::vector<key_code>{'a', 'b'}));
+}
+
+TEST_F(DrillTest, ReadsFiveKeysACycleAndTheSixthInTheNext) {
+    type("abcdef");
+    std::vector<size_t> waiting_at_tone;
+    tone.on_play = [&] { waiting_at_tone.push_back(term.typed.size()); };
+    drill_result r = drill_text(u8"ξφ"_cp737, false);
+    EXPECT_EQ(waiting_at_tone, (std::vector<size_t>{6, 1}));
+    EXPECT_EQ(term.polls, 10);
+    EXPECT_STREQ(r.typed, u8"αβψδεφ"_cp737);
+}
+
+TEST_F(DrillTest, F1AndPageUpLeaveAtOnceWithTheLaterKeysStillTyped) {
+    // The key, the end it gives.
+    static const struct {
+        key_code key;
+        drill_end end;
+    } LEAVING[] = {{KEY_F1, drill_end::f1}, {KEY_PGUP, drill_end::page_up}};
+    for (const auto& l : LEAVING) {
+        term.typed.clear();
+        term.polls = 0;
+        tone.plays = 0;
+        type({'a', l.key, 'b', 'c'});
+        drill_result r = run_drill(0);
+        EXPECT_EQ(r.end, l.end);
+        EXPECT_EQ(r.typed, nullptr);
+        EXPECT_EQ(term.polls, 2) << "no poll after the key that leaves";
+        EXPECT_EQ(tone.plays, 1);
+        EXPECT_EQ(left_typed(), (std::vector<key_code>{'b', 'c'}));
+    }
+}
+
+TEST_F(DrillTest, PageDownReturnsTheTextTypedSoFarConverted) {
+    type("kalhm;era");
+    type({KEY_PGDN, 'x'});
+    drill_result r = run_drill(0);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_EQ(r.typed, typed_buffer);
+    EXPECT_STREQ(r.typed, u8"καλημέρα"_cp737);
+    EXPECT_EQ(tone.plays, 2);
+    EXPECT_EQ(term.polls, 10);
+    EXPECT_EQ(left_typed(), std::vector<key_code>{'x'});
+}
+
+TEST_F(DrillTest, PageDownBeforeAnyKeyReturnsAnEmptyText) {
+    type({KEY_PGDN});
+    drill_result r = run_drill(0);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_STREQ(r.typed, "");
+    EXPECT_EQ(term.polls, 1);
+}
+
+TEST_F(DrillTest, KeepsPrintableAsciiOnlyAndDropsControlAndExtendedKeys) {
+    // Unit separator, space, tilde, DEL, Enter, Backspace, Escape, Tab, a Greek letter and
+    // an accented one as cp737 bytes, cursor up, F2; then the tonos and a.
+    type({0x1F, ' ', '~', 0x7F, 0x0D, 0x08, 0x1B, 0x09, 0xA8, 0xE1, 0x4800, 0x3C00, ';', 'a', KEY_PGDN});
+    drill_result r = run_drill(DEMO_DRILL);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_STREQ(r.typed, u8" ~ά"_cp737);
+    EXPECT_EQ(tone.plays, 3);
+}
+
+TEST_F(DrillTest, KeepsTheFirst120KeysAndStillActsOnPageDown) {
+    type(std::string(120, 'q') + "bbbbbbbbbb");
+    type({KEY_PGDN});
+    drill_result r = run_drill(DEMO_DRILL);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_EQ(std::string(r.typed), std::string(120, 'q'));
+    EXPECT_EQ(tone.plays, 27);
+}
+
+TEST_F(DrillTest, TheDemonstrationRepeatsItsTextUntilTheUserLeaves) {
+    term.before_read = [&](bool) {
+        if (term.polls == 1)
+            type("a");
+        if (term.polls == 12 * 5)
+            type({KEY_PGDN});
+    };
+    drill_result r = run_drill(DEMO_DRILL);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_STREQ(r.typed, u8"α"_cp737);
+    const std::vector<std::string> round = {box_with("α"), box_with("β"), box_with("γ"), box_with("δ"), BOX_SPACE};
+    std::vector<std::string> shown;
+    for (int i = 0; i < 12; ++i)
+        shown.push_back(round[i % 5]);
+    EXPECT_EQ(shown_at_tone, shown);
+}
+
+TEST_F(DrillTest, EachDrillStartsAfreshWhateverTheLastOneLeft) {
+    // Left with F1 between the two showings of ά, with keys stored.
+    type({'a', 'b', KEY_F1});
+    ASSERT_EQ(drill_text(u8"άβ"_cp737, false).end, drill_end::f1);
+    shown_at_tone.clear();
+    drill_result r = drill_text(u8"ά"_cp737, false);
+    EXPECT_EQ(shown_at_tone, (std::vector<std::string>{BOX_TONOS, box_with("α")}));
+    EXPECT_STREQ(r.typed, "");
+}
+
+TEST_F(DrillTest, TheBellStandsInForAMissingServerAtTheSamePace) {
+    tone.answers = false;
+    drill_result r = drill_text(u8"αβγ"_cp737, false);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_EQ(term.bells, 3);
+    EXPECT_EQ(tone.plays, 1) << "the server is not asked again within ten seconds";
+    EXPECT_EQ(clock.now, 3 * CYCLE_MS);
+}

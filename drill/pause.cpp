@@ -1,0 +1,34 @@
+#include "drill/pause.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/console.h"
+#include "platform/clock.h"
+
+// The clock cannot be read: the run cannot be paced, so it ends abnormally. The terminal
+// is given back first, so that the messages land on the user's screen and stay there.
+[[noreturn]] static void clock_unavailable() {
+    con_shutdown();
+    std::fputs("\nError:  Processor time not available\n", stderr);
+    std::fputs("Abnormal program termination\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+// Reads the clock, ending the run when it cannot be read.
+static long clock_reading(clock_device* clock) {
+    long now = clock->now_ms();
+    if (now == -1)
+        clock_unavailable();
+    return now;
+}
+
+void pause_tenths(std::int16_t n) {
+    clock_device* clock = current_clock();
+    long start = clock_reading(clock);
+    // The first reading of at least n * 100 ms after the start meets the comparison.
+    long deadline = start + 100L * n;
+    while ((clock_reading(clock) - start) / 1000.0 < n / 10.0)
+        clock->sleep_until(deadline);
+}

@@ -1,0 +1,12 @@
+#include "drill/tone_fake.h"
+
+bool fake_tone::play(const std::int16_t* samples, int count) {
+    ++plays;
+    last_samples = samples;
+    last_count = count;
+    if (on_play)
+        on_play();
+    if (answers && clock)
+        clock->now += TONE_MS;
+    return answers;
+}
