@@ -67,7 +67,7 @@ struct page_drawing {
     misplaced under_box;   // text in the drill box's cells
 };
 
-// The place a fault names: the page and its line.
+// The places a fault names: the page and its line.
 static std::string menu_place(int line) { return "menu, line " + std::to_string(line); }
 
 static std::string section_place(int section, int page, int line) {
@@ -76,11 +76,27 @@ static std::string section_place(int section, int page, int line) {
 
 static std::string print_place(int line) { return "print block, line " + std::to_string(line); }
 
+// The place of a line by the page it stands in, counted from 0 for the menu page.
+static std::string place_of(int page_index, int line) {
+    if (page_index == 0)
+        return menu_place(line);
+    int index = 1;
+    for (int s = 0; s < SECTION_COUNT; ++s)
+        for (int p = 1; p <= section_page_counts[s]; ++p, ++index)
+            if (index == page_index)
+                return section_place(s, p, line);
+    if (index == page_index)
+        return print_place(line);
+    return "behind the print block, line " + std::to_string(line);
+}
+
+// Records a fault; place is empty for one that concerns the file as a whole.
 static void add(std::vector<lesson_fault>& faults, lesson_rule rule, int file_line, const std::string& place,
                 const std::string& what) {
     faults.push_back({rule, file_line, place.empty() ? what : place + ": " + what});
 }
 
+// A byte as the message shows it, such as 0x0D.
 static std::string hex_byte(unsigned char c) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", c);
@@ -100,9 +116,10 @@ static lesson_pages split_pages(const std::string& bytes, std::vector<lesson_fau
             end = bytes.size();
         file_line line{++number, bytes.substr(start, end - start)};
         start = ended ? end + 1 : end;
+        std::string place = place_of(static_cast<int>(out.pages.size()), static_cast<int>(current.lines.size()) + 1);
         if (line.text == "\f") {
             if (!ended)
-                add(faults, lesson_rule::page_end, line.number, "",
+                add(faults, lesson_rule::page_end, line.number, place,
                     "the page-end line has no line feed behind its form feed");
             current.end_line = line.number;
             out.pages.push_back(current);
@@ -114,11 +131,11 @@ static lesson_pages split_pages(const std::string& bytes, std::vector<lesson_fau
             unsigned char c = static_cast<unsigned char>(line.text[i]);
             if (c == 0x0C && !form_feed) {
                 form_feed = true;
-                add(faults, lesson_rule::page_end, line.number, "",
+                add(faults, lesson_rule::page_end, line.number, place,
                     "a form feed shares its line with other characters; a page-end line holds the form feed alone");
             } else if (c != 0x0C && (c < 0x20 || c == 0x7F) && !control) {
                 control = true;
-                add(faults, lesson_rule::control_char, line.number, "",
+                add(faults, lesson_rule::control_char, line.number, place,
                     "control character " + hex_byte(c) + " in column " + std::to_string(i + 1));
             }
         }
@@ -164,11 +181,14 @@ struct draw_state {
     page_drawing found;
 };
 
+// Keeps the first misplaced character only.
 static void note(misplaced& m, int line, int row, int column) {
     if (m.line < 0)
         m = {line, row, column};
 }
 
+// Writes text as the console does: a line feed goes to the start of the next row, a
+// carriage return is skipped, anything else takes a cell and wraps at column 80.
 static void put_text(draw_state& d, const std::string& text, int line) {
     for (char c : text) {
         if (c == '\n') {
@@ -228,10 +248,12 @@ static int file_line_of(const page_lines& pg, int line) {
     return line > 0 ? pg.lines[line - 1].number : pg.end_line;
 }
 
+// The cell of a misplaced character, for the message.
 static std::string cell_text(const misplaced& m) {
     return "row " + std::to_string(m.row) + ", column " + std::to_string(m.column);
 }
 
+// The title line, the room for the drill block, and the page drawn with and without it.
 static void check_section_page(const page_lines& pg, int section, int page, std::vector<lesson_fault>& faults) {
     auto place = [&](int line) { return section_place(section, page, line); };
     if (pg.lines.empty()) {
@@ -257,6 +279,7 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
 
     bool box_page = find_drill(section, page) >= 0 || (section == DEMO_SECTION && page == DEMO_PAGE);
     // The typed text in the drill block takes one row, or two when it runs over 80 characters.
+    // typed length, what the message adds
     struct variant {
         int typed_length;
         const char* with;
@@ -285,6 +308,8 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
     }
 }
 
+// The menu fills rows 1 to 25; the last non-blank character of its prompt stands in
+// column 12, so that the cursor in column 13 waits right behind it.
 static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults) {
     if (menu.lines.size() != static_cast<std::size_t>(MENU_LINES)) {
         add(faults, lesson_rule::menu, menu.end_line, menu_place(static_cast<int>(menu.lines.size())),

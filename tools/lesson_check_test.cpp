@@ -116,12 +116,13 @@ TEST(LessonCheck, TheFixtureAndTheLimitsOfEveryRulePass) {
 }
 
 TEST(LessonCheck, ControlCharactersOtherThanLineEndsAndPageEnds) {
+    // case, the faulty line, what the message says
     struct {
         const char* name;
         std::string line;
         const char* text;
     } cases[] = {
-        {"tab", "ΣΗΜΑΔΙ\tκείμενο", "control character 0x09 in column 7"},
+        {"tab", "ΣΗΜΑΔΙ\tκείμενο", "section 2 page 3, line 2: control character 0x09 in column 7"},
         {"carriage return", "ΣΗΜΑΔΙ\r", "control character 0x0D in column 7"},
         {"ctrl-z", "ΣΗΜΑΔΙ\x1a", "0x1A"},
         {"delete", "ΣΗΜΑΔΙ\x7f", "0x7F"},
@@ -137,7 +138,7 @@ TEST(LessonCheck, ControlCharactersOtherThanLineEndsAndPageEnds) {
 TEST(LessonCheck, AFormFeedMustStandAloneAndHaveALineFeedBehindIt) {
     fixture f;
     f.page(3, 2)[1] = "ΣΗΜΑΔΙ\f";
-    expect_one(f, lesson_rule::page_end, line_of(f, "ΣΗΜΑΔΙ"), "form feed shares its line");
+    expect_one(f, lesson_rule::page_end, line_of(f, "ΣΗΜΑΔΙ"), "section 3 page 2, line 2: a form feed shares its line");
 
     fixture g;
     std::string text = g.utf8();
@@ -145,7 +146,9 @@ TEST(LessonCheck, AFormFeedMustStandAloneAndHaveALineFeedBehindIt) {
     std::vector<lesson_fault> faults = check_lesson(fixture::cp737(text));
     ASSERT_EQ(faults.size(), 1u) << dump(faults);
     EXPECT_EQ(faults[0].rule, lesson_rule::page_end);
-    EXPECT_NE(faults[0].message.find("no line feed behind its form feed"), std::string::npos);
+    EXPECT_NE(faults[0].message.find("print block, line 2: the page-end line has no line feed behind its form feed"),
+              std::string::npos)
+        << dump(faults);
 }
 
 TEST(LessonCheck, ThePageCountMustMatchTheSections) {
@@ -233,6 +236,7 @@ TEST(LessonCheck, APageAfterADrillPageNeedsTwoLinesForTheBlock) {
 }
 
 TEST(LessonCheck, TheDrillBoxCellsStayEmptyOnDrillPagesAndTheDemonstrationPage) {
+    // section, page, its lines, the line with text, the text, a fault expected, its cell
     struct {
         int section, page, lines, line;
         std::string text;
@@ -293,9 +297,13 @@ TEST(LessonCheck, ThePrintBlockHasItsEndLineNothingBehindAndAtMost60Lines) {
     expect_one(long_block, lesson_rule::print_block, line_of(long_block, "ΣΗΜΑΔΙ"), "print block, line 61: the print block has 61 lines");
 }
 
-// Runs the built tool on a file; returns its exit status and what it wrote.
-int run_tool(const std::string& path, std::string* output) {
-    std::string command = std::string(TUTR_BUILD_DIR) + "/lessontool check '" + path + "' 2>&1";
+// Runs the built tool's check on a file, with the name for its messages if given;
+// returns its exit status and what it wrote.
+int run_tool(const std::string& path, std::string* output, const std::string& name = "") {
+    std::string command = std::string(TUTR_BUILD_DIR) + "/lessontool check '" + path + "'";
+    if (!name.empty())
+        command += " '" + name + "'";
+    command += " 2>&1";
     FILE* p = popen(command.c_str(), "r");
     if (p == nullptr)
         return -1;
@@ -329,6 +337,10 @@ TEST(LessonCheck, TheToolNamesFileLinePageAndLineAndFailsOnAFault) {
                           path + ":" + std::to_string(line_of(bad, "ΣΗΜΑΔΙ")) +
                           ": section 1 page 2, line 17: the page runs into row 25, below row 24 with the drill block "
                           "and a typed text of two rows\n");
+
+    output.clear();
+    EXPECT_EQ(run_tool(path, &output, "course/tutr.txt"), 1) << output;
+    EXPECT_EQ(output.rfind("course/tutr.txt:25: menu, line 25: ", 0), 0u) << output;
     std::remove(path.c_str());
     rmdir(dir);
 }

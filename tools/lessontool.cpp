@@ -2,7 +2,9 @@
 // the result's layout, and writes the header that holds the file's position-weighted sum.
 //
 //   lessontool convert SOURCE OUTPUT   UTF-8 text to cp737
-//   lessontool check FILE              reports every layout fault of FILE; exit 1 on any
+//   lessontool check FILE [NAME]       reports every layout fault of FILE, under NAME if
+//                                      given; exit 1 on any. The conversion keeps every
+//                                      line, so NAME may be the UTF-8 source.
 //   lessontool sum FILE HEADER         writes LESSON_SUM for FILE into HEADER
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +54,7 @@ static int convert(const char* source, const char* output) {
     return write_all(output, bytes) ? 0 : 1;
 }
 
-static int check(const char* file) {
+static int check(const char* file, const char* name) {
     std::string bytes;
     if (!read_all(file, &bytes)) {
         std::fprintf(stderr, "%s: cannot read\n", file);
@@ -61,9 +63,9 @@ static int check(const char* file) {
     std::vector<lesson_fault> faults = check_lesson(bytes);
     for (const lesson_fault& f : faults) {
         if (f.file_line > 0)
-            std::fprintf(stderr, "%s:%d: %s\n", file, f.file_line, f.message.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", name, f.file_line, f.message.c_str());
         else
-            std::fprintf(stderr, "%s: %s\n", file, f.message.c_str());
+            std::fprintf(stderr, "%s: %s\n", name, f.message.c_str());
     }
     return faults.empty() ? 0 : 1;
 }
@@ -88,10 +90,10 @@ static int sum(const char* file, const char* header) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "convert") == 0)
         return convert(argv[2], argv[3]);
-    if (argc == 3 && std::strcmp(argv[1], "check") == 0)
-        return check(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "check") == 0)
+        return check(argv[2], argv[argc - 1]);
     if (argc == 4 && std::strcmp(argv[1], "sum") == 0)
         return sum(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: lessontool convert SOURCE OUTPUT | check FILE | sum FILE HEADER\n");
+    std::fprintf(stderr, "usage: lessontool convert SOURCE OUTPUT | check FILE [NAME] | sum FILE HEADER\n");
     return 2;
 }
