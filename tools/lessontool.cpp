@@ -1,7 +1,10 @@
-// Build-time tool for the lesson file: turns its UTF-8 source into code page 737 and
-// writes the header that holds the file's position-weighted sum.
+// Build-time tool for the lesson file: turns its UTF-8 source into code page 737, checks
+// the result's layout, and writes the header that holds the file's position-weighted sum.
 //
 //   lessontool convert SOURCE OUTPUT   UTF-8 text to cp737
+//   lessontool check FILE [NAME]       reports every layout fault of FILE, under NAME if
+//                                      given; exit 1 on any. The conversion keeps every
+//                                      line, so NAME may be the UTF-8 source.
 //   lessontool sum FILE HEADER         writes LESSON_SUM for FILE into HEADER
 #include <cstdint>
 #include <cstdio>
@@ -9,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "console/cp737.h"
 #include "shell/shell.h"
+#include "tools/lesson_check.h"
 
 static bool read_all(const char* path, std::string* out) {
     std::ifstream in(path, std::ios::binary);
@@ -49,6 +54,22 @@ static int convert(const char* source, const char* output) {
     return write_all(output, bytes) ? 0 : 1;
 }
 
+static int check(const char* file, const char* name) {
+    std::string bytes;
+    if (!read_all(file, &bytes)) {
+        std::fprintf(stderr, "%s: cannot read\n", file);
+        return 1;
+    }
+    std::vector<lesson_fault> faults = check_lesson(bytes);
+    for (const lesson_fault& f : faults) {
+        if (f.file_line > 0)
+            std::fprintf(stderr, "%s:%d: %s\n", name, f.file_line, f.message.c_str());
+        else
+            std::fprintf(stderr, "%s: %s\n", name, f.message.c_str());
+    }
+    return faults.empty() ? 0 : 1;
+}
+
 static int sum(const char* file, const char* header) {
     std::string bytes;
     if (!read_all(file, &bytes)) {
@@ -69,8 +90,10 @@ static int sum(const char* file, const char* header) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "convert") == 0)
         return convert(argv[2], argv[3]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "check") == 0)
+        return check(argv[2], argv[argc - 1]);
     if (argc == 4 && std::strcmp(argv[1], "sum") == 0)
         return sum(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: lessontool convert SOURCE OUTPUT | sum FILE HEADER\n");
+    std::fprintf(stderr, "usage: lessontool convert SOURCE OUTPUT | check FILE [NAME] | sum FILE HEADER\n");
     return 2;
 }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "console/cp737.h"
+
 // The section number of the menu page.
 constexpr int MENU_SECTION = -1;
 // Sections 0..8, in menu order.
@@ -11,6 +13,22 @@ constexpr int SECTION_COUNT = 9;
 constexpr int DRILL_COUNT = 23;
 // The longest section has 12 pages.
 constexpr int MAX_SECTION_PAGES = 12;
+
+// The header replaces the title line's first nine characters with the title and a space.
+constexpr int TITLE_LENGTH = 8;
+// The header's text runs to this column, then the page indicator follows.
+constexpr int HEADER_TEXT_LENGTH = 63;
+// Longest title line that leaves room for the indicator in 80 characters.
+constexpr int MAX_TITLE_LINE = 64;
+// The page indicator at the end of the header, filled with the page and the page count.
+constexpr const char* PAGE_INDICATOR = u8"ΣΕΛΙΔΑ %2d ΑΠΟ %2d"_cp737;
+// The drill block after a page's second line: the first heading, the drill text, the
+// second heading, the typed text, and the block's end.
+constexpr const char* EXPECTED_HEADING = u8"\n'Επρεπε να γράψετε:\n"_cp737;
+constexpr const char* TYPED_HEADING = u8"\n\nΓράψατε:\n"_cp737;
+constexpr const char* BLOCK_END = "\n\n";
+// The line counter counts the drill block as this many lines.
+constexpr int BLOCK_LINES = 7;
 
 // Entry 0 is the lesson file's name; entry k + 1 is the 8-character title of section k.
 extern const char* const section_names[SECTION_COUNT + 1];
