@@ -100,15 +100,24 @@ bool pty_screen::pump(int timeout_ms) {
 }
 
 bool pty_screen::wait_until(const std::function<bool()>& pred, int timeout_ms) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!pred()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+    using clock = std::chrono::steady_clock;
+    auto end = clock::now() + std::chrono::milliseconds(timeout_ms);
+    // A screen is judged only once the program has stopped writing for a moment, so that a
+    // half-drawn page never counts.
+    const auto quiet = std::chrono::milliseconds(QUIET_MS);
+    auto last_output = clock::now();
+    for (;;) {
+        std::size_t before = output.size();
+        bool open = pump(10);
+        if (output.size() != before)
+            last_output = clock::now();
+        if ((clock::now() - last_output >= quiet || !open) && pred())
+            return true;
+        if (!open && clock::now() - last_output >= quiet)
             return false;
-        if (!pump(static_cast<int>(left.count() < 50 ? left.count() : 50)))
-            return pred();
+        if (clock::now() > end)
+            return false;
     }
-    return true;
 }
 
 bool pty_screen::wait_for(int r, const std::string& text, int timeout_ms) {

@@ -24,7 +24,10 @@ struct pty_screen {
                const std::vector<std::string>& env = {});
     // Types bytes on the terminal's keyboard.
     void send(const std::string& bytes);
-    // Reads what the program writes until pred holds or timeout_ms pass; whether it held.
+    // How long the program must have written nothing before a screen is judged.
+    static constexpr int QUIET_MS = 40;
+    // Reads what the program writes until pred holds on a settled screen, or timeout_ms
+    // pass; whether it held.
     bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
     // Waits until row (1-based) holds text (UTF-8) somewhere.
     bool wait_for(int row, const std::string& text, int timeout_ms = 5000);
