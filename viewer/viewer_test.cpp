@@ -7,6 +7,9 @@
 #include "shell/shell.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
+#include "drill/tone.h"
+#include "drill/tone_fake.h"
+#include "platform/clock_fake.h"
 #include "viewer/lesson.h"
 
 // A lesson file of the real layout whose page p of section s reads "S<s> P<p>".
@@ -191,4 +194,97 @@ TEST_F(ViewerTest, APositionThatCannotBeReturnedToIsFatal) {
             view_section(1);
         },
         ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+}
+
+// The viewer with drills that run on a fake clock and tone, and keys typed at given waits.
+struct ViewerDrillTest : ViewerTest {
+    fake_clock clock;
+    fake_tone tone;
+    // Keys the user types while the viewer waits, one group per wait (the first key of a
+    // group is what the wait returns; the rest are read by the drill that it may start).
+    std::deque<std::vector<key_code>> at_waits;
+    // Keys typed one at a time whenever a drill polls and nothing is typed.
+    std::deque<key_code> in_drill;
+    // Row 8 of each page at each wait, where a drill block shows the typed text.
+    std::vector<std::string> typed_rows;
+    int drill_polls = 0;
+
+    void SetUp() override {
+        ViewerTest::SetUp();
+        clock_use(&clock);
+        tone.clock = &clock;
+        tone_use(&tone);
+        term.before_read = [this](bool wait) {
+            if (!wait) {
+                ++drill_polls;
+                if (term.typed.empty() && !in_drill.empty()) {
+                    term.typed.push_back(in_drill.front());
+                    in_drill.pop_front();
+                }
+                return;
+            }
+            seen.push_back(screen_text(2, 1, 6) + "|" + screen_text(1, 64, 79));
+            typed_rows.push_back(screen_text(7, 1, 8) == "Γράψατε:" ? screen_text(8, 1, 10) : "<no block>");
+            if (at_waits.empty())
+                throw script_exhausted();
+            term.typed.insert(term.typed.end(), at_waits.front().begin(), at_waits.front().end());
+            at_waits.pop_front();
+        };
+    }
+    void TearDown() override {
+        tone_use(nullptr);
+        clock_use(nullptr);
+        ViewerTest::TearDown();
+    }
+};
+
+TEST_F(ViewerDrillTest, TheTypedTextFlowsToTheNextDrillBlocks) {
+    open_lesson(lesson_fixture());
+    at_waits = {{' ', 'f', 'f', 'j', KEY_PGDN}, {KEY_PGDN}, {KEY_PGDN}, {KEY_F1}};
+    view_section(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{page(1, 1), page(1, 2), page(1, 3), page(1, 4)}));
+    // Page 2 shows the drill of page 1 with what was typed; page 4 shows the drill of
+    // page 3, never done, with the text still held from page 1.
+    EXPECT_EQ(typed_rows, (std::vector<std::string>{"<no block>", "φφξ       ", "<no block>", "φφξ       "}));
+    EXPECT_EQ(screen_text(5, 1, 62), utf8_of(drill_table[1].text));
+}
+
+TEST_F(ViewerDrillTest, PageUpOutOfADrillEmptiesTheTypedText) {
+    open_lesson(lesson_fixture());
+    at_waits = {{' ', 'f', KEY_PGDN}, {KEY_PGDN}, {' ', KEY_PGUP}, {KEY_PGDN}, {KEY_F1}};
+    view_section(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{page(1, 1), page(1, 2), page(1, 3), page(1, 2), page(1, 3)}));
+    EXPECT_EQ(typed_rows[1], "φ         ");
+    EXPECT_EQ(typed_rows[3], "          ");
+}
+
+TEST_F(ViewerDrillTest, F1InADrillReturnsToTheMenu) {
+    open_lesson(lesson_fixture());
+    at_waits = {{' ', 'f', 'f', KEY_F1}};
+    view_section(1);
+    EXPECT_EQ(seen, std::vector<std::string>{page(1, 1)});
+    EXPECT_GT(tone.plays, 0);
+}
+
+TEST_F(ViewerDrillTest, TheDemonstrationStartsOnEveryArrivalAtItsPage) {
+    open_lesson(lesson_fixture());
+    std::deque<std::vector<key_code>> to_page_8(7, std::vector<key_code>{KEY_PGDN});
+    at_waits = to_page_8;
+    // On page 8: Page Down into the demonstration, which Page Up leaves; then again,
+    // and Page Down leaves it for page 10; then F1.
+    at_waits.push_back({KEY_PGDN});
+    at_waits.push_back({KEY_PGDN});
+    at_waits.push_back({KEY_F1});
+    in_drill = {'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, KEY_PGUP, 'b', KEY_PGDN};
+    view_section(0);
+    std::vector<std::string> want;
+    for (int p = 1; p <= 8; ++p)
+        want.push_back(page(0, p));
+    want.push_back(page(0, 8));
+    want.push_back(page(0, 10));
+    EXPECT_EQ(seen, want);
+    // The viewer read no key of its own on page 9, and page 10 has no drill block. The
+    // first visit ran two whole cycles of five polls before Page Up left it.
+    EXPECT_EQ(typed_rows.back(), "<no block>");
+    EXPECT_EQ(drill_polls, 13);
 }
