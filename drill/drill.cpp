@@ -13,7 +13,7 @@ char typed_buffer[TYPED_BUFFER_SIZE];
 // The demonstration's text, repeated until the user leaves it.
 constexpr const char* DEMO_TEXT = u8"αβγδ "_cp737;
 
-// The box's three lines, drawn at BOX_COL of rows BOX_ROW to BOX_ROW + 2.
+// The box's three lines.
 constexpr const char* BOX_TOP = u8"╔═══════════╗"_cp737;
 constexpr const char* BOX_MIDDLE = u8"║           ║"_cp737;
 constexpr const char* BOX_BOTTOM = u8"╚═══════════╝"_cp737;
@@ -23,13 +23,14 @@ constexpr const char* TONOS_LINE = u8"║   ΤΟΝΟΣ   ║\r"_cp737;
 // Written over the inside of the box to empty it.
 constexpr const char* BOX_INSIDE_BLANK = "           ";
 
-constexpr int BOX_ROW = 22;
-constexpr int BOX_COL = 32;
+constexpr int BOX_ROW = DRILL_BOX_ROW;
+constexpr int BOX_COL = DRILL_BOX_COL;
 constexpr int MIDDLE_ROW = 23;
 constexpr int INSIDE_COL = 33;
 constexpr int CHAR_COL = 38;
 
-static_assert(text_length(BOX_TOP) == 13 && text_length(BOX_MIDDLE) == 13 && text_length(BOX_BOTTOM) == 13);
+static_assert(text_length(BOX_TOP) == DRILL_BOX_WIDTH && text_length(BOX_MIDDLE) == DRILL_BOX_WIDTH &&
+              text_length(BOX_BOTTOM) == DRILL_BOX_WIDTH);
 static_assert(text_length(SPACE_LINE) == 14 && text_length(TONOS_LINE) == 14);
 static_assert(text_length(BOX_INSIDE_BLANK) == 11);
 

@@ -4,6 +4,11 @@
 
 // The drill index of the endless demonstration, which has no row in drill_table.
 constexpr int DEMO_DRILL = -1;
+// The drill box: three rows of 13 cells, from row 22, column 32.
+constexpr int DRILL_BOX_ROW = 22;
+constexpr int DRILL_BOX_COL = 32;
+constexpr int DRILL_BOX_ROWS = 3;
+constexpr int DRILL_BOX_WIDTH = 13;
 // Room for 120 typed characters and the terminating NUL.
 constexpr int TYPED_BUFFER_SIZE = 121;
 

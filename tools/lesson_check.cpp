@@ -7,18 +7,16 @@
 
 #include "drill/drill.h"
 #include "viewer/lesson.h"
+#include "viewer/viewer.h"
 
 // The screen: a page is drawn on rows 1 to 24 of 80 columns; row 25 holds the footer.
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int LAST_PAGE_ROW = 24;
 // The cells that the drill box covers while a drill runs.
-constexpr int BOX_TOP = 22;
-constexpr int BOX_BOTTOM = 24;
-constexpr int BOX_LEFT = 32;
-constexpr int BOX_RIGHT = 44;
-// The introduction's page that runs the demonstration in the drill box by itself.
-constexpr int DEMO_SECTION = 0;
-constexpr int DEMO_PAGE = 9;
+constexpr int BOX_TOP = DRILL_BOX_ROW;
+constexpr int BOX_BOTTOM = DRILL_BOX_ROW + DRILL_BOX_ROWS - 1;
+constexpr int BOX_LEFT = DRILL_BOX_COL;
+constexpr int BOX_RIGHT = DRILL_BOX_COL + DRILL_BOX_WIDTH - 1;
 // The menu page fills the screen; its prompt on row 25 ends just before the cursor.
 constexpr int MENU_LINES = 25;
 constexpr int MENU_PROMPT_END = 12;

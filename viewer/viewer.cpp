@@ -10,9 +10,6 @@
 // The section whose page 5 prints the instructions on Enter.
 constexpr int INSTRUCTIONS_SECTION = 7;
 constexpr int PRINT_PAGE = 5;
-// The page of the introduction that runs the demonstration by itself.
-constexpr int DEMO_SECTION = 0;
-constexpr int DEMO_PAGE = 9;
 
 // What the viewer does next.
 enum class step { forward, back, leave };
