@@ -17,6 +17,7 @@
 
 #include "drill/tone.h"
 #include "drill/wave_analysis.h"
+#include "testing/fixtures.h"
 
 extern char** environ;
 
@@ -32,12 +33,7 @@ static pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
     }
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+    exec_program(argv);
 }
 
 // A private sound server with one null sink, in a folder of its own.

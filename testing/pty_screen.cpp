@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "console/cp737.h"
+#include "testing/fixtures.h"
 
 static void send_back(const char* s, size_t len, void* user) {
     int fd = *static_cast<int*>(user);
@@ -67,12 +68,7 @@ void pty_screen::start(const std::vector<std::string>& argv, const std::string& 
         unsetenv("DISPLAY");
         for (const auto& e : env)
             putenv(strdup(e.c_str()));
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        exec_program(argv);
     }
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
     tcgetattr(master, &modes_before);

@@ -1,5 +1,7 @@
 #include "testing/x_server.h"
 
+#include "testing/fixtures.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,12 +31,7 @@ static pid_t spawn(const std::vector<std::string>& argv, const std::string& disp
             close(fd);
     if (!display.empty())
         setenv("DISPLAY", display.c_str(), 1);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
+    exec_program(argv);
 }
 
 x_server::x_server() {

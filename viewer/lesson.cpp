@@ -15,6 +15,27 @@ static_assert(text_length(FOOTER) == 79);
 // The line being shown; byte 9 is set before each read to shape short title lines.
 static char line_buffer[81];
 
+// Reads characters until count form feeds have gone by.
+static void skip_form_feeds(int count) {
+    while (count > 0) {
+        int c = file_getc(&lesson_file);
+        if (c == FILE_END)
+            fatal_error(FATAL_MESSAGE);
+        if (c == 0x0C)
+            --count;
+    }
+}
+
+void skip_to_section(int section) {
+    file_rewind(&lesson_file);
+    for (int i = 0; i < section; ++i)
+        skip_form_feeds(section_page_counts[i]);
+    // The menu page's page end; the line feed of that line must follow the last form feed.
+    skip_form_feeds(1);
+    if (file_getc(&lesson_file) != 0x0A)
+        fatal_error(FATAL_MESSAGE);
+}
+
 void strip_char(char* text, int c) {
     while (*text) {
         if (*text == static_cast<char>(c))

@@ -45,6 +45,9 @@ extern const drill_entry drill_table[DRILL_COUNT];
 
 // The row of the drill started on (section, page), compared on their low bytes, or -1.
 int find_drill(int section, int page);
+// Moves the lesson file to the first line of page 1 of a section, or of the print block
+// for SECTION_COUNT, counting form feeds from the start of the file.
+void skip_to_section(int section);
 // Removes every c from text, in place.
 void strip_char(char* text, int c);
 // Draws the page that the lesson file stands at, with header, drill block and footer for

@@ -21,22 +21,10 @@ void close_quietly(print_stream* stream) {
     deverr_install(previous);
 }
 
-// Reads bytes until a form feed has gone by.
-static void skip_page() {
-    for (int c; (c = file_getc(&lesson_file)) != 0x0C;)
-        if (c == FILE_END)
-            fatal_error(FATAL_MESSAGE);
-}
-
 void print_instructions() {
     show_please_wait();
-    file_rewind(&lesson_file);
-    for (int s = 0; s < SECTION_COUNT; ++s)
-        for (int p = 0; p < section_page_counts[s]; ++p)
-            skip_page();
-    skip_page();
-    if (file_getc(&lesson_file) != 0x0A)
-        fatal_error(FATAL_MESSAGE);
+    // The print block follows the pages of all the sections.
+    skip_to_section(SECTION_COUNT);
 
     print_stream printer;
     if (!printer_open(&printer))

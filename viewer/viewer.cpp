@@ -14,17 +14,6 @@ constexpr int PRINT_PAGE = 5;
 // What the viewer does next.
 enum class step { forward, back, leave };
 
-// Reads characters until count form feeds have gone by.
-static void skip_form_feeds(int count) {
-    while (count > 0) {
-        int c = file_getc(&lesson_file);
-        if (c == FILE_END)
-            fatal_error(FATAL_MESSAGE);
-        if (c == 0x0C)
-            --count;
-    }
-}
-
 // Where a drill's outcome leads; a finished drill hands its text to the next page.
 static step after_drill(drill_result r, const char** result_text) {
     if (r.end == drill_end::finished) {
@@ -73,12 +62,7 @@ void view_section(int section) {
     long page_starts[MAX_SECTION_PAGES + 1] = {};
 
     show_please_wait();
-    file_rewind(&lesson_file);
-    for (int i = 0; i < section; ++i)
-        skip_form_feeds(section_page_counts[i]);
-    skip_form_feeds(1);
-    if (file_getc(&lesson_file) != 0x0A)
-        fatal_error(FATAL_MESSAGE);
+    skip_to_section(section);
 
     for (step next = step::forward; next != step::leave;) {
         if (next == step::back) {
