@@ -23,8 +23,8 @@ static std::string run(const std::string& command, int* status = nullptr) {
 TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
     std::string prefix = temp_folder();
     int status;
-    run("cmake --install '" TUTR_BUILD_DIR "' --prefix '" + prefix + "' 2>&1", &status);
-    ASSERT_EQ(status, 0);
+    std::string log = run("cmake --install '" TUTR_BUILD_DIR "' --prefix '" + prefix + "' 2>&1", &status);
+    ASSERT_EQ(status, 0) << log;
     for (const char* f : {"/bin/tutr", "/share/tutr/TUTR.TXT", "/share/man/man1/tutr.1",
                           "/share/doc/tutr/README.md", "/share/doc/tutr/copyright"})
         EXPECT_EQ(access((prefix + f).c_str(), R_OK), 0) << f;
@@ -46,8 +46,8 @@ TEST(Install, TheDebianPackageHoldsTheFilesAndTheRealDependencies) {
         GTEST_SKIP() << "dpkg-deb and dpkg-shlibdeps are needed (package dpkg-dev)";
     std::string out = temp_folder();
     int status;
-    run("cd '" TUTR_BUILD_DIR "' && cpack -G DEB -B '" + out + "' 2>&1", &status);
-    ASSERT_EQ(status, 0);
+    std::string log = run("cd '" TUTR_BUILD_DIR "' && cpack -G DEB -B '" + out + "' 2>&1", &status);
+    ASSERT_EQ(status, 0) << log;
     std::string deb = run("ls '" + out + "'/*.deb");
     ASSERT_FALSE(deb.empty());
     deb.pop_back();
