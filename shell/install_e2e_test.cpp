@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 
+#include "drill/convert.h"
 #include "testing/fixtures.h"
 #include "testing/pty_screen.h"
 
@@ -20,19 +22,49 @@ static std::string run(const std::string& command, int* status = nullptr) {
     return out;
 }
 
-TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
-    std::string prefix = temp_folder();
+// Whether a program lies on the search path.
+static bool installed(const char* program) { return run(std::string("command -v ") + program) != ""; }
+
+// A temporary folder that goes, with everything in it, when the test ends.
+struct scratch_folder {
+    std::string path = temp_folder();
+    ~scratch_folder() { std::filesystem::remove_all(path); }
+};
+
+// Every file of the installed tree, relative to its prefix.
+static const char* const INSTALLED_FILES[] = {
+    "bin/tutr",
+    "share/tutr/TUTR.TXT",
+    "share/man/man1/tutr.1.gz",
+    "share/man/el/man1/tutr.1.gz",
+    "share/doc/tutr/README.md",
+    "share/doc/tutr/copyright",
+    "share/doc/tutr/changelog.gz",
+    "share/applications/" TUTR_APP_ID ".desktop",
+    "share/metainfo/" TUTR_APP_ID ".metainfo.xml",
+    "share/lintian/overrides/tutr",
+};
+
+// Installs the build into prefix; the log of the install on failure.
+static ::testing::AssertionResult install_into(const std::string& prefix) {
     int status;
     std::string log = run("cmake --install '" TUTR_BUILD_DIR "' --prefix '" + prefix + "' 2>&1", &status);
-    ASSERT_EQ(status, 0) << log;
-    for (const char* f : {"/bin/tutr", "/share/tutr/TUTR.TXT", "/share/man/man1/tutr.1",
-                          "/share/doc/tutr/README.md", "/share/doc/tutr/copyright"})
-        EXPECT_EQ(access((prefix + f).c_str(), R_OK), 0) << f;
+    if (status != 0)
+        return ::testing::AssertionFailure() << "cmake --install: status " << status << "\n" << log;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
+    scratch_folder tree, work;
+    std::string prefix = tree.path + "/prefix";
+    ASSERT_TRUE(install_into(prefix));
+    for (const char* f : INSTALLED_FILES)
+        EXPECT_EQ(access((prefix + "/" + f).c_str(), R_OK), 0) << f;
     // Nothing of the build folder is compiled in: the tree works wherever it is moved.
-    std::string moved = temp_folder() + "/elsewhere";
+    std::string moved = tree.path + "/elsewhere";
     ASSERT_EQ(rename(prefix.c_str(), moved.c_str()), 0);
     pty_screen t;
-    t.start({moved + "/bin/tutr"}, temp_folder());
+    t.start({moved + "/bin/tutr"}, work.path);
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13) && t.row(25, 1, 3) != "   "; }))
         << t.dump();
     t.send("j");
@@ -41,25 +73,76 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
     EXPECT_EQ(WEXITSTATUS(exit_status), 0);
 }
 
-TEST(Install, TheDebianPackageHoldsTheFilesAndTheRealDependencies) {
-    if (run("command -v dpkg-deb") == "" || run("command -v dpkg-shlibdeps") == "")
-        GTEST_SKIP() << "dpkg-deb and dpkg-shlibdeps are needed (package dpkg-dev)";
-    std::string out = temp_folder();
+TEST(Install, TheDesktopEntryAndTheMetainfoValidate) {
+    if (!installed("desktop-file-validate") || !installed("appstreamcli"))
+        GTEST_SKIP() << "desktop-file-validate and appstreamcli are needed (packages desktop-file-utils, appstream)";
+    scratch_folder tree;
+    ASSERT_TRUE(install_into(tree.path));
+    std::string desktop = tree.path + "/share/applications/" TUTR_APP_ID ".desktop";
+    std::string metainfo = tree.path + "/share/metainfo/" TUTR_APP_ID ".metainfo.xml";
     int status;
-    std::string log = run("cd '" TUTR_BUILD_DIR "' && cpack -G DEB -B '" + out + "' 2>&1", &status);
-    ASSERT_EQ(status, 0) << log;
-    std::string deb = run("ls '" + out + "'/*.deb");
-    ASSERT_FALSE(deb.empty());
-    deb.pop_back();
+    std::string out = run("desktop-file-validate '" + desktop + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_EQ(out, "");
+    out = run("appstreamcli validate --no-net '" + metainfo + "' 2>&1", &status);
+    EXPECT_EQ(status, 0) << out;
+
+    // A terminal program in the Education menu, named in Greek as well as in English,
+    // and a metainfo whose id and launchable are the installed files' names.
+    std::string entry = "\n" + read_file(desktop);
+    for (const char* line : {"\nExec=tutr\n", "\nTerminal=true\n", "\nName[el]=Τυφλή", "\nComment[el]=",
+                             "\nCategories=Education;"})
+        EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
+    std::string xml = read_file(metainfo);
+    for (const char* element : {"<id>" TUTR_APP_ID "</id>",
+                                "<launchable type=\"desktop-id\">" TUTR_APP_ID ".desktop</launchable>",
+                                "<binary>tutr</binary>"})
+        EXPECT_NE(xml.find(element), std::string::npos) << element;
+}
+
+// Builds the Debian package into a folder of its own.
+struct DebianPackage : ::testing::Test {
+    scratch_folder out;
+    std::string deb;
+
+    void SetUp() override {
+        if (!installed("dpkg-deb") || !installed("dpkg-shlibdeps") || !installed("file"))
+            GTEST_SKIP() << "dpkg-deb, dpkg-shlibdeps and file are needed (packages dpkg-dev, file)";
+        int status;
+        std::string log = run("cd '" TUTR_BUILD_DIR "' && cpack -G DEB -B '" + out.path + "' 2>&1", &status);
+        ASSERT_EQ(status, 0) << log;
+        deb = run("ls '" + out.path + "'/*.deb");
+        ASSERT_FALSE(deb.empty()) << log;
+        deb.pop_back();
+    }
+};
+
+TEST_F(DebianPackage, HoldsTheFilesAndTheRealDependencies) {
     std::string files = run("dpkg-deb -c '" + deb + "' | awk '{print $6}'");
-    for (const char* f : {"./usr/bin/tutr", "./usr/share/tutr/TUTR.TXT", "./usr/share/man/man1/tutr.1",
-                          "./usr/share/doc/tutr/README.md", "./usr/share/doc/tutr/copyright"})
-        EXPECT_NE(files.find(std::string(f) + "\n"), std::string::npos) << f << "\n" << files;
+    for (const char* f : INSTALLED_FILES)
+        EXPECT_NE(files.find("./usr/" + std::string(f) + "\n"), std::string::npos) << f << "\n" << files;
     std::string depends = run("dpkg-deb -f '" + deb + "' Depends");
     EXPECT_NE(depends.find("libncursesw6"), std::string::npos) << depends;
     // libpulse is named exactly when the program links it itself.
     bool links_pulse = run("ldd '" TUTR_BINARY "' | grep -c libpulse") != "0\n";
     EXPECT_EQ(depends.find("libpulse") != std::string::npos, links_pulse) << depends;
+    // What the program starts or loads at run time is recommended.
+    std::string recommends = run("dpkg-deb -f '" + deb + "' Recommends");
+    for (const char* r : {"cups-client", "libpulse0", "pulseaudio | pipewire-pulse"})
+        EXPECT_NE(recommends.find(r), std::string::npos) << r << " in " << recommends;
+}
+
+TEST_F(DebianPackage, IsLintianClean) {
+    if (!installed("lintian"))
+        GTEST_SKIP() << "lintian is needed (package lintian)";
+    int status;
+    // lintian warns on stderr that it runs as root; its findings go to stdout.
+    std::string report = run("lintian '" + deb + "' 2>/dev/null", &status);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(status, 0) << report;
+    // The one overridden finding is the lesson file's own code page.
+    std::string overridden = run("lintian --show-overrides '" + deb + "' 2>/dev/null | grep '^O:'");
+    EXPECT_EQ(overridden, "O: tutr: national-encoding [usr/share/tutr/TUTR.TXT]\n");
 }
 
 TEST(Install, HelpAndVersion) {
@@ -72,15 +155,62 @@ TEST(Install, HelpAndVersion) {
     EXPECT_EQ(version, "tutr " TUTR_VERSION "\n");
 }
 
-TEST(Install, TheManualPageRendersWithoutWarnings) {
-    if (run("command -v man") == "")
+// Each "keys→letter" of a rendered page, such as "f→φ" or ";a→ά".
+static std::vector<std::pair<std::string, std::string>> key_map_of(const std::string& page) {
+    static const std::string ARROW = "→";
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (std::size_t at = page.find(ARROW); at != std::string::npos; at = page.find(ARROW, at + 1)) {
+        std::size_t from = at;
+        while (from > 0 && (std::islower(static_cast<unsigned char>(page[from - 1])) || page[from - 1] == ';'))
+            --from;
+        std::size_t to = at + ARROW.size(), end = to + 1;
+        while (end < page.size() && (page[end] & 0xC0) == 0x80)
+            ++end;
+        pairs.emplace_back(page.substr(from, at - from), page.substr(to, end - to));
+    }
+    return pairs;
+}
+
+TEST(Install, TheManualPagesRenderWithoutWarningsAndMatchTheKeys) {
+    if (!installed("man"))
         GTEST_SKIP() << "man is needed (package man-db)";
-    int status;
-    std::string warnings =
-        run("MANWIDTH=80 man --warnings -l '" TUTR_SOURCE_DIR "/doc/tutr.1' 2>&1 >/dev/null", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(warnings, "");
-    std::string page = run("MANWIDTH=80 man -l '" TUTR_SOURCE_DIR "/doc/tutr.1' 2>/dev/null");
-    for (const char* section : {"KEYS", "KEYBOARD LAYOUT", "FILES", "SOUND AND PRINTING", "EXIT STATUS"})
-        EXPECT_NE(page.find(section), std::string::npos) << section;
+    // page, the headings it must have
+    const struct {
+        const char* page;
+        std::vector<std::string> headings;
+    } pages[] = {
+        {"doc/tutr.1", {"KEYS", "KEYBOARD LAYOUT", "TERMINAL", "SOUND AND PRINTING", "ENVIRONMENT", "FILES",
+                        "EXIT STATUS"}},
+        {"doc/tutr.el.1", {"ΠΛΗΚΤΡΑ", "ΔΙΑΤΑΞΗ ΠΛΗΚΤΡΟΛΟΓΙΟΥ", "ΤΕΡΜΑΤΙΚΟ", "ΗΧΟΣ ΚΑΙ ΕΚΤΥΠΩΣΗ", "ΠΕΡΙΒΑΛΛΟΝ",
+                           "ΑΡΧΕΙΑ", "ΚΑΤΑΣΤΑΣΗ ΕΞΟΔΟΥ"}},
+    };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.page);
+        std::string path = std::string(TUTR_SOURCE_DIR "/") + p.page;
+        int status;
+        std::string warnings = run("MANWIDTH=80 man --warnings -l '" + path + "' 2>&1 >/dev/null", &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(warnings, "");
+        std::string page = run("MANWIDTH=80 man -l '" + path + "' 2>/dev/null");
+        for (const auto& h : p.headings)
+            EXPECT_NE(page.find("\n" + h + "\n"), std::string::npos) << h;
+        // Greek is written with the letters of the monotonic alphabet, not their symbol
+        // forms (U+03D0 to U+03FF, such as ϕ for φ) nor their polytonic ones (U+1F00 to
+        // U+1FFF, such as U+1F71 for ά), which a search would not match.
+        for (std::size_t i = 0; i < page.size();) {
+            char32_t c = utf8_decode(page.data(), page.size(), i);
+            EXPECT_FALSE((c >= 0x3D0 && c <= 0x3FF) || (c >= 0x1F00 && c <= 0x1FFF))
+                << "U+" << std::hex << static_cast<unsigned>(c) << " at " << std::dec << i;
+        }
+        // The key map the page gives is the program's own, and covers every letter.
+        std::string keys_seen;
+        for (const auto& [keys, letter] : key_map_of(page)) {
+            std::string typed = cp737_of(keys);
+            greek_from_latin(typed.data());
+            EXPECT_EQ(utf8_of(std::string(typed.c_str())), letter) << keys;
+            keys_seen += keys;
+        }
+        for (const char* k = latin_keys; *k; ++k)
+            EXPECT_NE(keys_seen.find(*k), std::string::npos) << *k;
+    }
 }
