@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -75,7 +76,8 @@ TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
 
 TEST(Install, TheDesktopEntryAndTheMetainfoValidate) {
     if (!installed("desktop-file-validate") || !installed("appstreamcli"))
-        GTEST_SKIP() << "desktop-file-validate and appstreamcli are needed (packages desktop-file-utils, appstream)";
+        GTEST_SKIP() << "desktop-file-validate and appstreamcli are needed"
+                        " (packages desktop-file-utils, appstream)";
     scratch_folder tree;
     ASSERT_TRUE(install_into(tree.path));
     std::string desktop = tree.path + "/share/applications/" TUTR_APP_ID ".desktop";
@@ -184,14 +186,17 @@ TEST(Install, TheManualPagesRenderWithoutWarningsAndMatchTheKeys) {
         {"doc/tutr.el.1", {"ΠΛΗΚΤΡΑ", "ΔΙΑΤΑΞΗ ΠΛΗΚΤΡΟΛΟΓΙΟΥ", "ΤΕΡΜΑΤΙΚΟ", "ΗΧΟΣ ΚΑΙ ΕΚΤΥΠΩΣΗ", "ΠΕΡΙΒΑΛΛΟΝ",
                            "ΑΡΧΕΙΑ", "ΚΑΤΑΣΤΑΣΗ ΕΞΟΔΟΥ"}},
     };
+    // The pages are read on a UTF-8 terminal, as the tutor is; the test does not depend on
+    // the locale it is run in.
     for (const auto& p : pages) {
         SCOPED_TRACE(p.page);
         std::string path = std::string(TUTR_SOURCE_DIR "/") + p.page;
         int status;
-        std::string warnings = run("MANWIDTH=80 man --warnings -l '" + path + "' 2>&1 >/dev/null", &status);
+        std::string warnings =
+            run("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '" + path + "' 2>&1 >/dev/null", &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(warnings, "");
-        std::string page = run("MANWIDTH=80 man -l '" + path + "' 2>/dev/null");
+        std::string page = run("LC_ALL=C.UTF-8 MANWIDTH=80 man -l '" + path + "' 2>/dev/null");
         for (const auto& h : p.headings)
             EXPECT_NE(page.find("\n" + h + "\n"), std::string::npos) << h;
         // Greek is written with the letters of the monotonic alphabet, not their symbol
