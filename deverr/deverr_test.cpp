@@ -300,7 +300,7 @@ TEST_F(DeviceErrorDialog, AFaultAfterAPrinterFaultStartsAfresh) {
     EXPECT_STREQ(device_text, u8"ν οδηγό δίσκου A:"_cp737);
     EXPECT_EQ(rtrim(text(term.frames.at(0), 8, 23, 57)), "Πρόβλημα στον οδηγό δίσκου A:,");
     EXPECT_EQ(rtrim(text(term.frames.at(0), 10, 23, 57)), "Η δισκέττα είναι προστατευμένη από");
-    EXPECT_EQ(rtrim(text(term.frames.at(2), 7, 7, 73)), "Δεν μπορεί αν γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-");
+    EXPECT_EQ(rtrim(text(term.frames.at(2), 7, 7, 73)), "Δεν μπορεί να γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-");
 }
 
 TEST_F(DeviceErrorDialog, RestoreLeavesTheLastCellsAttributeAndThePositionBehindTheArea) {
@@ -388,7 +388,7 @@ const char* const ADVICE_2_END = "δώσει ξανά τη δυνατότητα 
 const char* const ADVICE_4_END = "Μην αλλάξετε δίσκο πριν ζητήσετε Ακύρωση.";
 
 const help_rows_case HELP_ROWS_CASES[] = {
-    {"code 0", disk(0, true, 0), 9, "Δεν μπορεί αν γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-", ADVICE_1_END},
+    {"code 0", disk(0, true, 0), 9, "Δεν μπορεί να γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-", ADVICE_1_END},
     {"code 1", disk(2, false, 1), 10, "Το πρόβλημα \"unknown unit\" (άγνωστη μονάδα), που αναφέρεται από το", ADVICE_1_END},
     {"code 2", disk(2, false, 2), 11, "Ο δίσκος δεν είναι έτοιμος.  Παρακαλούμε να ελέγξετε ότι υπάρχει", ADVICE_1_END},
     {"code 3", disk(2, false, 3), 10, "Το πρόβλημα \"unknown command\" (άγνωστη εντολή), που αναφέρεται από", ADVICE_1_END},
@@ -439,7 +439,7 @@ struct help_text_case {
 TEST_F(DeviceErrorDialog, HelpTextsWhole) {
     const help_text_case cases[] = {
         {"write-protected: explanation on rows 7 to 10, advice from row 11", disk(0, true, 0),
-         {"Δεν μπορεί αν γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-",
+         {"Δεν μπορεί να γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-",
           "μένη.  Αν είστε βέβαιος ότι τα περιεχόμενα της δισκέττας δεν είναι",
           "σημαντικά, αφαιρέστε την προστασία.  Αλλιώς τοποθετείστε μια άλλη",
           "δισκέττα, που να μην είναι προστατευμένη.",
@@ -448,7 +448,7 @@ TEST_F(DeviceErrorDialog, HelpTextsWhole) {
           "αφορά σε σημαντικά δεδομένα, μην ανησυχείτε ότι μπορεί να χαθούν,",
           "γιατί το πρόγραμμα θα το λάβει υπόψη του και θα σας δώσει άλλους",
           "τρόπους για να λύσετε το πρόβλημα."}},
-        {"write fault: the sentence runs on into advice 4", disk(0, true, 10),
+        {"write fault: the sentence runs on into advice 4, whose row 14 ends at \"για\"", disk(0, true, 10),
          {"Το λειτουργικό σύστημα δεν μπορεί να γράψει τα δεδομένα στο",
           "προαναφερθέν μηχάνημα.  Αν πρόκειται για δισκέττα, παρακαλούμε",
           "ελέγξτε ότι είναι τοποθετημένη με το σωστό τρόπο και ζητήστε",
@@ -456,8 +456,8 @@ TEST_F(DeviceErrorDialog, HelpTextsWhole) {
           "ελαττωματικός, οπότε ζητήστε Ακύρωση με την προοπτική να χρησιμο-",
           "ποιήσετε έναν άλλο δίσκο αργότερα.  Αν το πρόβλημα αφορά σε σημαν-",
           "τικά δεδομένα, μην ανησυχείτε ότι μπορεί να χαθούν, γιατί το πρό-",
-          "γραμμα θα το λάβει υπόψη του και θα σας δώσει άλλους τρόπος για να",
-          "λύσετε το πρόβλημα.",
+          "γραμμα θα το λάβει υπόψη του και θα σας δώσει άλλους τρόπους για",
+          "να λύσετε το πρόβλημα.",
           "Μην αλλάξετε δίσκο πριν ζητήσετε Ακύρωση."}},
         {"invalid disk change: its explanation alone", disk(2, false, 15),
          {"Η δισκέττα που υπάρχει στον οδηγό αλλάχτηκε σε ακατάλληλη στιγμή.",

@@ -12,6 +12,9 @@
 // The screen: a page is drawn on rows 1 to 24 of 80 columns; row 25 holds the footer.
 constexpr int SCREEN_COLUMNS = 80;
 constexpr int LAST_PAGE_ROW = 24;
+// A terminal of 24 rows shows rows 1 to 23 and, on its last row, row 25: row 24 stays
+// blank on every page so that nothing of a page is lost there.
+constexpr int HIDDEN_ROW = 24;
 // The cells that the drill box covers while a drill runs.
 constexpr int BOX_TOP = DRILL_BOX_ROW;
 constexpr int BOX_BOTTOM = DRILL_BOX_ROW + DRILL_BOX_ROWS - 1;
@@ -62,6 +65,7 @@ struct misplaced {
 // What drawing one page found.
 struct page_drawing {
     misplaced below_page;  // text on row 25 or lower
+    misplaced hidden;      // text on row 24
     misplaced under_box;   // text in the drill box's cells
 };
 
@@ -198,6 +202,8 @@ static void put_text(draw_state& d, const std::string& text, int line) {
             continue;
         if (d.row > LAST_PAGE_ROW)
             note(d.found.below_page, line, d.row, d.column);
+        if (d.row == HIDDEN_ROW && c != ' ')
+            note(d.found.hidden, line, d.row, d.column);
         if (d.box_page && c != ' ' && d.row >= BOX_TOP && d.row <= BOX_BOTTOM && d.column >= BOX_LEFT &&
             d.column <= BOX_RIGHT)
             note(d.found.under_box, line, d.row, d.column);
@@ -286,7 +292,7 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
         {ONE_ROW_TYPED, after_drill ? " with the drill block" : ""},
         {MAX_TYPED, " with the drill block and a typed text of two rows"},
     };
-    bool below_reported = false, box_reported = false;
+    bool below_reported = false, box_reported = false, hidden_reported = false;
     for (const variant& v : variants) {
         if (v.typed_length == MAX_TYPED && !after_drill)
             break;
@@ -297,6 +303,12 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
             add(faults, lesson_rule::fit, file_line_of(pg, m.line), m.line > 0 ? place(m.line) : place(3),
                 "the page runs into row " + std::to_string(m.row) + ", below row 24" + v.with);
         }
+        if (found.hidden.line >= 0 && !hidden_reported) {
+            hidden_reported = true;
+            const misplaced& m = found.hidden;
+            add(faults, lesson_rule::hidden_row, file_line_of(pg, m.line), m.line > 0 ? place(m.line) : place(3),
+                "text at " + cell_text(m) + ", which a terminal of 24 rows does not show; keep row 24 blank" + v.with);
+        }
         if (found.under_box.line >= 0 && !box_reported) {
             box_reported = true;
             const misplaced& m = found.under_box;
@@ -306,7 +318,7 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
     }
 }
 
-// The menu fills rows 1 to 25; the last non-blank character of its prompt stands in
+// The menu fills rows 1 to 25 and leaves row 24 blank; the last non-blank character of its prompt stands in
 // column 12, so that the cursor in column 13 waits right behind it.
 static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults) {
     if (menu.lines.size() != static_cast<std::size_t>(MENU_LINES)) {
@@ -314,6 +326,11 @@ static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults
             "the menu page has " + std::to_string(menu.lines.size()) + " lines; it needs exactly 25");
         return;
     }
+    const file_line& hidden = menu.lines[HIDDEN_ROW - 1];
+    if (hidden.text.find_first_not_of(' ') != std::string::npos)
+        add(faults, lesson_rule::hidden_row, hidden.number, menu_place(HIDDEN_ROW),
+            "text at row 24, column " + std::to_string(hidden.text.find_first_not_of(' ') + 1) +
+                ", which a terminal of 24 rows does not show; keep row 24 blank");
     const file_line& prompt = menu.lines[MENU_LINES - 1];
     std::size_t end = prompt.text.find_last_not_of(' ');
     std::size_t length = end == std::string::npos ? 0 : end + 1;

@@ -13,6 +13,7 @@ enum class lesson_rule {
     line_length,   // a line of 80 characters or more
     title_line,    // a missing title line, one over 64 characters, or text in its first nine
     fit,           // text that reaches row 25, the footer's row
+    hidden_row,    // text on row 24, which a terminal of 24 rows does not show
     drill_block,   // a page after a drill page too short to show the drill block
     drill_box,     // text in the cells that the drill box covers
     menu,          // a menu page that is not 25 lines or whose prompt does not end in column 12

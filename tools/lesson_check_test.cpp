@@ -23,8 +23,9 @@ struct fixture {
     std::string tail;
 
     fixture() {
-        for (int i = 1; i < 25; ++i)
+        for (int i = 1; i < 24; ++i)
             menu.push_back("        a  -  Εισαγωγή");
+        menu.push_back("");
         menu.push_back("Επιλογή a-j:");
         for (int s = 0; s < SECTION_COUNT; ++s)
             for (int p = 1; p <= section_page_counts[s]; ++p)
@@ -101,11 +102,14 @@ std::vector<std::string> page_of(int n) {
 
 TEST(LessonCheck, TheFixtureAndTheLimitsOfEveryRulePass) {
     fixture f;
-    f.page(0, 1) = page_of(24);                      // rows 1 to 24
-    f.page(1, 2) = page_of(16);                      // after a drill: rows 11 to 24 with a two-row typed text
+    f.page(0, 1) = page_of(24);                      // rows 1 to 24, and row 24 left blank
+    f.page(0, 1)[23] = "";
+    f.page(1, 2) = page_of(16);                      // after a drill: rows 11 to 23 with a two-row typed text
+    f.page(1, 2)[15] = std::string(79, ' ');
     f.page(1, 1) = page_of(24);                      // a drill page
     f.page(1, 1)[21] = std::string(31, 'x') + std::string(13, ' ') + "x";  // columns 31 and 45
     f.page(1, 1)[22] = std::string(79, ' ');         // blanks under the box
+    f.page(1, 1)[23] = std::string(79, ' ');
     f.page(0, 9)[1] = std::string(79, 'x');          // the demonstration page, a line of 79
     f.page(0, 2)[0] = "         " + std::string(54, 'x');  // a title line of 63 characters
     f.page(1, 4) = {"         Τίτλος", "Δεύτερη γραμμή."};   // after a drill: exactly two lines
@@ -195,28 +199,41 @@ TEST(LessonCheck, TitleLines) {
 TEST(LessonCheck, APageMustEndAboveTheFooterRow) {
     fixture plain;
     plain.page(0, 1) = page_of(25);
+    plain.page(0, 1)[23] = "";
     plain.page(0, 1)[24] = "ΣΗΜΑΔΙ";
     expect_one(plain, lesson_rule::fit, line_of(plain, "ΣΗΜΑΔΙ"), "section 0 page 1, line 25: the page runs into row 25");
 
     // An empty line on row 25 is still a line too many.
     fixture blank;
     blank.page(0, 2) = page_of(25);
-    blank.page(0, 2)[23] = "ΣΗΜΑΔΙ";
+    blank.page(0, 2)[22] = "ΣΗΜΑΔΙ";
+    blank.page(0, 2)[23] = "";
     blank.page(0, 2)[24] = "";
-    expect_one(blank, lesson_rule::fit, line_of(blank, "ΣΗΜΑΔΙ") + 1, "line 25: the page runs into row 25");
+    expect_one(blank, lesson_rule::fit, line_of(blank, "ΣΗΜΑΔΙ") + 2, "line 25: the page runs into row 25");
 }
 
 TEST(LessonCheck, APageAfterADrillPageMustFitWithTheDrillBlock) {
     // The typed text takes two rows when it runs over 80 characters: 16 lines fit, 17 do not.
+    // Line 17 stands on row 24 with a typed text of one row, and on row 25 with one of two.
     fixture two_rows;
     two_rows.page(1, 2) = page_of(17);
+    two_rows.page(1, 2)[15] = "";
     two_rows.page(1, 2)[16] = "ΣΗΜΑΔΙ";
-    expect_one(two_rows, lesson_rule::fit, line_of(two_rows, "ΣΗΜΑΔΙ"),
-               "section 1 page 2, line 17: the page runs into row 25, below row 24 with the drill block and a typed "
-               "text of two rows");
+    std::vector<lesson_fault> faults = check_lesson(two_rows.bytes());
+    ASSERT_EQ(faults.size(), 2u) << dump(faults);
+    EXPECT_EQ(faults[0].rule, lesson_rule::hidden_row) << dump(faults);
+    EXPECT_EQ(faults[1].rule, lesson_rule::fit) << dump(faults);
+    for (const lesson_fault& f : faults)
+        EXPECT_EQ(f.file_line, line_of(two_rows, "ΣΗΜΑΔΙ")) << dump(faults);
+    EXPECT_NE(faults[1].message.find("section 1 page 2, line 17: the page runs into row 25, below row 24 with the "
+                                     "drill block and a typed text of two rows"),
+              std::string::npos)
+        << dump(faults);
 
     fixture one_row;
     one_row.page(8, 10) = page_of(18);
+    one_row.page(8, 10)[15] = "";  // row 24 with a typed text of two rows
+    one_row.page(8, 10)[16] = "";
     one_row.page(8, 10)[17] = "ΣΗΜΑΔΙ";
     expect_one(one_row, lesson_rule::fit, line_of(one_row, "ΣΗΜΑΔΙ"),
                "section 8 page 10, line 18: the page runs into row 25, below row 24 with the drill block");
@@ -225,6 +242,7 @@ TEST(LessonCheck, APageAfterADrillPageMustFitWithTheDrillBlock) {
     fixture wide_header;
     wide_header.page(0, 4) = page_of(24);
     wide_header.page(0, 4)[0] = "         " + std::string(55, 'x');
+    wide_header.page(0, 4)[22] = "";
     wide_header.page(0, 4)[23] = "ΣΗΜΑΔΙ";
     expect_one(wide_header, lesson_rule::fit, line_of(wide_header, "ΣΗΜΑΔΙ"), "line 24: the page runs into row 25");
 }
@@ -235,6 +253,43 @@ TEST(LessonCheck, APageAfterADrillPageNeedsTwoLinesForTheBlock) {
     expect_one(f, lesson_rule::drill_block, line_of(f, "ΣΗΜΑΔΙ") + 1, "section 4 page 4, line 1: the page follows a drill page");
 }
 
+TEST(LessonCheck, Row24StaysBlankForATerminalOf24Rows) {
+    // section, page, its lines, the line with the marker, the marker's text, the line of the
+    // fault counted from the marker (or no fault), what the message says
+    struct {
+        int section, page, lines, line;
+        std::string text;
+        int fault_from_marker;
+        const char* says;
+    } cases[] = {
+        {0, 1, 24, 24, "ΣΗΜΑΔΙ", 0, "section 0 page 1, line 24: text at row 24, column 1"},
+        {0, 3, 24, 24, std::string(78, ' ') + "Σ", 0, "text at row 24, column 79"},
+        {0, 4, 24, 24, std::string(79, ' '), -1, ""},  // blanks are no text
+        // A drill page: row 24 beside the box.
+        {1, 1, 24, 24, "ΣΗΜΑΔΙ", 0, "text at row 24, column 1, which a terminal of 24 rows"},
+        // After a drill: line 16 reaches row 24 only when the typed text takes two rows.
+        {1, 2, 16, 16, "ΣΗΜΑΔΙ", 0, "line 16: text at row 24, column 1, which a terminal of 24 rows does not "
+                                     "show; keep row 24 blank with the drill block and a typed text of two rows"},
+        {1, 2, 15, 15, "ΣΗΜΑΔΙ", -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.section) + "/" + std::to_string(c.page) + " line " + std::to_string(c.line));
+        fixture f;
+        f.page(c.section, c.page) = page_of(c.lines);
+        f.page(c.section, c.page)[c.line - 1] = c.text;
+        f.page(c.section, c.page)[c.line - 2] = "ΜΑΡΚ";
+        if (c.fault_from_marker >= 0)
+            expect_one(f, lesson_rule::hidden_row, line_of(f, "ΜΑΡΚ") + 1 + c.fault_from_marker, c.says);
+        else
+            EXPECT_TRUE(check_lesson(f.bytes()).empty()) << dump(check_lesson(f.bytes()));
+    }
+
+    // The menu too: its row 24 lies between the last choice and the prompt.
+    fixture menu;
+    menu.menu[23] = "       ΣΗΜΑΔΙ";
+    expect_one(menu, lesson_rule::hidden_row, line_of(menu, "ΣΗΜΑΔΙ"), "menu, line 24: text at row 24, column 8");
+}
+
 TEST(LessonCheck, TheDrillBoxCellsStayEmptyOnDrillPagesAndTheDemonstrationPage) {
     // section, page, its lines, the line with text, the text, a fault expected, its cell
     struct {
@@ -243,13 +298,13 @@ TEST(LessonCheck, TheDrillBoxCellsStayEmptyOnDrillPagesAndTheDemonstrationPage) 
         bool fault;
         const char* where;
     } cases[] = {
-        {1, 1, 24, 22, std::string(31, ' ') + "Σ", true, "text at row 22, column 32"},
-        {8, 9, 24, 24, std::string(43, ' ') + "Σ", true, "text at row 24, column 44"},
-        {0, 9, 24, 23, std::string(37, ' ') + "Σ", true, "text at row 23, column 38"},
+        {1, 1, 23, 22, std::string(31, ' ') + "Σ", true, "text at row 22, column 32"},
+        {8, 9, 23, 23, std::string(43, ' ') + "Σ", true, "text at row 23, column 44"},
+        {0, 9, 23, 23, std::string(37, ' ') + "Σ", true, "text at row 23, column 38"},
         {6, 5, 22, 22, std::string(79, 'x'), true, "text at row 22, column 32"},
-        {0, 8, 24, 22, std::string(79, 'x'), false, ""},  // no drill on this page
-        {1, 2, 16, 15, std::string(79, 'x'), false, ""},  // row 22 of the block's page, no drill of its own
-        {1, 1, 24, 21, std::string(79, 'x'), false, ""},  // above the box
+        {0, 8, 23, 22, std::string(79, 'x'), false, ""},  // no drill on this page
+        {1, 2, 15, 15, std::string(79, 'x'), false, ""},  // row 22 of the block's page, no drill of its own
+        {1, 1, 23, 21, std::string(79, 'x'), false, ""},  // above the box
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.section) + "/" + std::to_string(c.page) + " line " + std::to_string(c.line));
@@ -327,6 +382,7 @@ TEST(LessonCheck, TheToolNamesFileLinePageAndLineAndFailsOnAFault) {
 
     fixture bad;
     bad.page(1, 2) = page_of(17);
+    bad.page(1, 2)[15] = "";
     bad.page(1, 2)[16] = "ΣΗΜΑΔΙ";
     bad.menu[24] = "Επιλογή";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bad.bytes();
@@ -334,6 +390,9 @@ TEST(LessonCheck, TheToolNamesFileLinePageAndLineAndFailsOnAFault) {
     EXPECT_EQ(run_tool(path, &output), 1) << output;
     EXPECT_EQ(output, path + ":25: menu, line 25: the prompt ends in column 7; it must end in column 12, just "
                              "before the cursor in column 13\n" +
+                          path + ":" + std::to_string(line_of(bad, "ΣΗΜΑΔΙ")) +
+                          ": section 1 page 2, line 17: text at row 24, column 1, which a terminal of 24 rows does "
+                          "not show; keep row 24 blank with the drill block\n" +
                           path + ":" + std::to_string(line_of(bad, "ΣΗΜΑΔΙ")) +
                           ": section 1 page 2, line 17: the page runs into row 25, below row 24 with the drill block "
                           "and a typed text of two rows\n");

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "console/memory_terminal.h"
+#include "drill/convert.h"
 #include "shell/shell.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
@@ -16,8 +19,30 @@ TEST(LessonTables, DrillTextsHaveTheirLengths) {
                                               64, 66, 66, 67, 56, 70, 37, 34, 34, 40, 36};
     for (int i = 0; i < DRILL_COUNT; ++i)
         EXPECT_EQ(std::strlen(drill_table[i].text), LENGTHS[i]) << "row " << i;
-    EXPECT_EQ(drill_table[15].text[0], 'x');
     EXPECT_EQ(std::string(drill_table[0].text).substr(39, 4), cp737_of("φ  φ"));
+}
+
+TEST(LessonTables, EveryDrillTextCanBeTyped) {
+    // The keys of each character: its Latin letter, the semicolon and the vowel for an
+    // accented vowel, the character itself for digits, space and punctuation. Typed, they
+    // must give the text back; a character that no key gives (a Latin letter) does not.
+    for (int i = 0; i < DRILL_COUNT; ++i) {
+        std::string keys;
+        for (const char* c = drill_table[i].text; *c; ++c) {
+            const char* letter = std::strchr(greek_letters, *c);
+            const char* vowel = std::strchr(tonos_vowels, *c);
+            if (letter)
+                keys += latin_keys[letter - greek_letters];
+            else if (vowel)
+                keys += std::string(";") + latin_vowels[vowel - tonos_vowels];
+            else
+                keys += *c;
+        }
+        std::vector<char> typed(keys.begin(), keys.end());
+        typed.push_back('\0');
+        greek_from_latin(typed.data());
+        EXPECT_STREQ(typed.data(), drill_table[i].text) << "row " << i;
+    }
 }
 
 TEST(LessonTables, SectionsAndTitles) {
