@@ -14,8 +14,11 @@ install_packages() {
 }
 
 # What building and running the tutor needs.
-BUILD_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libpulse-dev"
+BUILD_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev"
 # What the tests need besides: the test frameworks, the terminal emulator, and the real
 # services that the end-to-end tests drive (sound server, print queue, X server, tracer).
 TEST_PACKAGES="libgtest-dev libvterm-dev ncurses-term strace pulseaudio pulseaudio-utils hunspell hunspell-el
- cups cups-client cups-filters xvfb x11-xkb-utils x11-utils x11-xserver-utils xdotool libx11-dev man-db groff-base dpkg-dev"
+ cups cups-client cups-filters xvfb x11-xkb-utils x11-utils x11-xserver-utils xdotool libx11-dev libpulse-dev man-db groff-base dpkg-dev"
+# What the benchmark needs: the terminal emulator, the sound server, and gtypist to
+# measure against.
+BENCH_PACKAGES="libvterm-dev pulseaudio gtypist"
