@@ -1,7 +1,6 @@
 // The benchmark: runs the tutor and the reference program in a pseudo-terminal of 80 x 25
 // and prints each figure with its reference and the ratio. Timings are medians of
 // repeated runs. Started by tools/bench.sh, which builds it and gives it the programs.
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -18,7 +17,6 @@
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
