@@ -73,17 +73,23 @@ static bool show_char(char c, bool* tonos_shown) {
     return true;
 }
 
-// The character for a while, the tone, then the empty box for as long. The terminal is
-// brought up to date before each wait, so that what it shows is what the grid holds.
-static void pace() {
+// The milliseconds of a cycle: the character, the tone, then the empty box.
+constexpr long SHOW_MS = PACE_TENTHS * 100L;
+constexpr long CYCLE_MS = SHOW_MS + TONE_MS + SHOW_MS;
+
+// The character until its deadline, the tone until its own, then the empty box until the
+// cycle's end, all counted from the cycle's start, so that a phase that ran late is made
+// up by the next one. The terminal is brought up to date before each wait, so that what
+// it shows is what the grid holds.
+static void pace(long cycle_start) {
     con_show();
-    pause_tenths(PACE_TENTHS);
-    con_show();
+    pause_until(cycle_start + SHOW_MS);
     beep();
+    pause_until(cycle_start + SHOW_MS + TONE_MS);
     con_goto(MIDDLE_ROW, INSIDE_COL);
     con_puts(BOX_INSIDE_BLANK);
     con_show();
-    pause_tenths(PACE_TENTHS);
+    pause_until(cycle_start + CYCLE_MS);
 }
 
 drill_result drill_text(const char* text, bool endless) {
@@ -91,14 +97,24 @@ drill_result drill_text(const char* text, bool endless) {
     bool tonos_shown = false;
     draw_box();
     const char* at = text;
-    for (;;) {
+    // Cycle k begins k cycles after the first; a cycle that begins more than a whole cycle
+    // late (the machine was stopped) cannot be made up, and starts the count anew.
+    long cycle_start = 0;
+    if (*at != 0 || endless) {
+        tone_prepare();
+        cycle_start = pause_clock();
+    }
+    for (;; cycle_start += CYCLE_MS) {
         if (!endless && *at == 0)
             break;
+        long now = pause_clock();
+        if (now > cycle_start + CYCLE_MS)
+            cycle_start = now;
         caps_force_off();
         if (*at == 0)
             at = text;
         bool advance = show_char(*at, &tonos_shown);
-        pace();
+        pace(cycle_start);
         bool page_down = false;
         for (int i = 0; i < POLLS_PER_CYCLE && !page_down; ++i) {
             key_code k = kbd_poll();

@@ -108,12 +108,14 @@ TEST_F(DrillTest, ShowsEachCharacterForItsPauseThenTheToneThenTheEmptyBox) {
     std::vector<std::string> sleeps;
     for (const auto& s : shown) {
         sleeps.push_back(s);
+        sleeps.push_back(s);
         sleeps.push_back(BOX_EMPTY);
     }
-    EXPECT_EQ(shown_at_sleep, sleeps) << "the character during the first pause, the empty box during the second";
+    EXPECT_EQ(shown_at_sleep, sleeps) << "the character during the first pause and the tone, the empty box after";
     std::vector<long> deadlines, tones;
     for (long k = 0; k < 5; ++k) {
         deadlines.push_back(k * CYCLE_MS + 800);
+        deadlines.push_back(k * CYCLE_MS + 800 + TONE_MS);
         deadlines.push_back((k + 1) * CYCLE_MS);
         tones.push_back(k * CYCLE_MS + 800);
     }
@@ -154,6 +156,7 @@ TEST_F(DrillTest, AnEmptyTextDrawsTheBoxAndReturnsAtOnce) {
     EXPECT_EQ(r.end, drill_end::finished);
     EXPECT_STREQ(r.typed, "");
     EXPECT_EQ(tone.plays, 0);
+    EXPECT_EQ(tone.opens, 0) << "no drill, no sound server";
     EXPECT_TRUE(clock.deadlines.empty());
     EXPECT_EQ(term.polls, 0);
     EXPECT_EQ(caps.reads, 1);
@@ -262,6 +265,71 @@ TEST_F(DrillTest, TheBellStandsInForAMissingServerAtTheSamePace) {
     drill_result r = drill_text(u8"αβγ"_cp737, false);
     EXPECT_EQ(r.end, drill_end::finished);
     EXPECT_EQ(term.bells, 3);
-    EXPECT_EQ(tone.plays, 1) << "the server is not asked again within ten seconds";
+    EXPECT_EQ(tone.opens, 1);
+    EXPECT_EQ(tone.plays, 0) << "a drill that found no server does not ask it for its tones";
     EXPECT_EQ(clock.now, 3 * CYCLE_MS);
+}
+
+TEST_F(DrillTest, TheServerIsOpenedBeforeTheFirstCharacterAndTheClockReadAfter) {
+    // A server that takes 40 ms to answer.
+    struct slow_server : fake_tone {
+        seeing_terminal* term = nullptr;
+        int shows_at_open = -1;
+        bool open() override {
+            shows_at_open = term->shows;
+            clock->now += 40;
+            return fake_tone::open();
+        }
+    } slow;
+    slow.clock = &clock;
+    slow.term = &term;
+    slow.on_play = tone.on_play;
+    tone_use(&slow);
+    clock.now = 1000;
+    int shows_before = term.shows;
+    drill_text(u8"αβ"_cp737, false);
+    EXPECT_EQ(slow.shows_at_open, shows_before) << "nothing of the drill was shown yet";
+    EXPECT_EQ(slow.opens, 1);
+    EXPECT_EQ(tone_times, (std::vector<long>{1040 + 800, 1040 + CYCLE_MS + 800}));
+    EXPECT_EQ(clock.now, 1040 + 2 * CYCLE_MS);
+}
+
+TEST_F(DrillTest, EachCycleKeepsToTheScheduleAndALateOneCatchesUp) {
+    // How long each tone takes the server, the poll at which the machine stalls and for
+    // how long, the time of each of the four tones, the time the drill ends.
+    static const struct {
+        long play_ms;
+        int stall_poll;
+        long stall_ms;
+        long tones[4];
+        long end;
+    } CASES[] = {
+        {0, 0, 0, {800, 2474, 4148, 5822}, 4 * CYCLE_MS},
+        // A tone longer than its phase is made up by the empty box.
+        {100, 0, 0, {800, 2474, 4148, 5822}, 4 * CYCLE_MS},
+        // A stall between cycles shortens the next showing.
+        {0, 5, 500, {800, 2474, 4148, 5822}, 4 * CYCLE_MS},
+        {0, 7, 10, {800, 2474, 4148, 5822}, 4 * CYCLE_MS},
+        // A stall past the showing's deadline: the tone comes at once, the rest on time.
+        {0, 5, 1200, {800, 2874, 4148, 5822}, 4 * CYCLE_MS},
+        {0, 5, 1674, {800, 3348, 4148, 5822}, 4 * CYCLE_MS},
+        // More than a whole cycle late: the count starts anew where the stall ended.
+        {0, 5, 1675, {800, 3349 + 800, 3349 + CYCLE_MS + 800, 3349 + 2 * CYCLE_MS + 800}, 3349 + 3 * CYCLE_MS},
+    };
+    for (const auto& c : CASES) {
+        clock = fake_clock{};
+        clock.on_sleep = [](long) {};
+        tone.play_ms = c.play_ms;
+        tone_times.clear();
+        term.polls = 0;
+        term.before_read = [&](bool) {
+            if (term.polls == c.stall_poll)
+                clock.now += c.stall_ms;
+        };
+        drill_text(u8"αβγδ"_cp737, false);
+        EXPECT_EQ(tone_times, std::vector<long>(c.tones, c.tones + 4))
+            << "tone of " << c.play_ms << " ms, stall of " << c.stall_ms << " ms at poll " << c.stall_poll;
+        EXPECT_EQ(clock.now, c.end)
+            << "tone of " << c.play_ms << " ms, stall of " << c.stall_ms << " ms at poll " << c.stall_poll;
+    }
 }

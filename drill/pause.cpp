@@ -32,3 +32,11 @@ void pause_tenths(std::int16_t n) {
     while ((clock_reading(clock) - start) / 1000.0 < n / 10.0)
         clock->sleep_until(deadline);
 }
+
+long pause_clock() { return clock_reading(current_clock()); }
+
+void pause_until(long deadline_ms) {
+    clock_device* clock = current_clock();
+    while (clock_reading(clock) < deadline_ms)
+        clock->sleep_until(deadline_ms);
+}

@@ -1,4 +1,6 @@
-// The drill's pause: a wait of whole tenths of a second, slept by the clock binding.
+// The drill's pauses: waits of whole tenths of a second, or until a reading of the clock,
+// slept by the clock binding. A clock that cannot be read ends the program with exit
+// status 3.
 #pragma once
 
 #include <cstdint>
@@ -6,3 +8,7 @@
 // Returns once at least n tenths of a second have passed; a count of 0 or less returns at
 // once. A clock that cannot be read ends the program with exit status 3.
 void pause_tenths(std::int16_t n);
+// Reads the clock in milliseconds.
+long pause_clock();
+// Returns at the first reading of deadline_ms or later; at once when it has passed.
+void pause_until(long deadline_ms);

@@ -1,9 +1,7 @@
 #include "drill/pause.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "console/memory_terminal.h"
@@ -63,6 +61,28 @@ TEST_F(PauseTest, AClockThatIsAheadOfTheDeadlineEndsThePauseWithoutSleeping) {
     EXPECT_EQ(ahead.reads, 2);
 }
 
+TEST_F(PauseTest, PauseUntilSleepsToTheDeadlineOrReturnsWhenItHasPassed) {
+    // Clock at the start, the deadline, the most one sleep moves the clock, the clock when
+    // the pause returns, the sleeps it took.
+    static const struct {
+        long start, deadline, step, end;
+        int sleeps;
+    } CASES[] = {
+        {0, 800, 0, 800, 1}, {100, 800, 0, 800, 1}, {0, 800, 300, 800, 3},
+        {800, 800, 0, 800, 0}, {900, 800, 0, 900, 0}, {5, 6, 0, 6, 1},
+    };
+    for (const auto& c : CASES) {
+        clock = fake_clock{};
+        clock.now = c.start;
+        clock.sleep_step = c.step;
+        pause_until(c.deadline);
+        EXPECT_EQ(clock.now, c.end) << "until " << c.deadline << " from " << c.start;
+        EXPECT_EQ(static_cast<int>(clock.deadlines.size()), c.sleeps) << "until " << c.deadline << " from " << c.start;
+        for (long d : clock.deadlines)
+            EXPECT_EQ(d, c.deadline);
+    }
+}
+
 // A terminal that says on standard error when it is given back, to show the order.
 struct telling_terminal : memory_terminal {
     void stop() override {
@@ -72,40 +92,32 @@ struct telling_terminal : memory_terminal {
 };
 
 TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
-    for (int failing_read : {1, 2}) {
+    // Each wait, the reading that fails.
+    static const struct {
+        const char* name;
+        void (*wait)();
+        int failing_read;
+    } WAITS[] = {
+        {"pause_tenths", [] { pause_tenths(8); }, 1},
+        {"pause_tenths", [] { pause_tenths(8); }, 2},
+        {"pause_until", [] { pause_until(800); }, 1},
+        {"pause_until", [] { pause_until(800); }, 2},
+        {"pause_clock", [] { pause_clock(); }, 1},
+    };
+    for (const auto& w : WAITS) {
         EXPECT_EXIT(
             {
                 telling_terminal term;
                 con_attach(&term);
                 con_goto(1, 1);
-                clock.fails_from_read = failing_read;
-                pause_tenths(8);
+                clock.fails_from_read = w.failing_read;
+                w.wait();
             },
             ::testing::ExitedWithCode(3),
             // A matcher made from a string asks for exactly that string.
             ::testing::Matcher<const std::string&>(std::string("[terminal restored]\n"
                                                                "Error:  Processor time not available\n"
                                                                "Abnormal program termination\n")))
-            << "failing at reading " << failing_read;
+            << w.name << " failing at reading " << w.failing_read;
     }
-}
-
-// A pause sleeps instead of reading the clock over and over: measured for real, 0.8 s of
-// pause costs the process well under 1% of a CPU.
-TEST(PauseBenchmark, EightTenthsUseWellUnderOnePercentOfACpu) {
-    clock_use(nullptr);
-    struct rusage before, after;
-    getrusage(RUSAGE_SELF, &before);
-    auto wall_start = std::chrono::steady_clock::now();
-    pause_tenths(8);
-    auto wall = std::chrono::steady_clock::now() - wall_start;
-    getrusage(RUSAGE_SELF, &after);
-    auto micros = [](const struct timeval& t) { return t.tv_sec * 1000000L + t.tv_usec; };
-    long cpu_us = micros(after.ru_utime) - micros(before.ru_utime) + micros(after.ru_stime) - micros(before.ru_stime);
-    long wall_us = std::chrono::duration_cast<std::chrono::microseconds>(wall).count();
-    std::printf("pause_tenths(8): %ld us wall, %ld us CPU (%.4f%%)\n", wall_us, cpu_us, 100.0 * cpu_us / wall_us);
-    RecordProperty("cpu_us", static_cast<int>(cpu_us));
-    RecordProperty("wall_us", static_cast<int>(wall_us));
-    EXPECT_GE(wall_us, 800000);
-    EXPECT_LT(cpu_us, wall_us / 100);
 }

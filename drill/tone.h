@@ -11,13 +11,10 @@ constexpr int TONE_HZ = 650;
 constexpr int TONE_PERIODS = 48;
 // Every sample whose time falls before the end of the last period.
 constexpr int TONE_SAMPLES = (TONE_PERIODS * TONE_RATE + TONE_HZ - 1) / TONE_HZ;
-// The tone's length in whole milliseconds, which the bell waits out instead.
+// The tone's length in whole milliseconds, which the drill waits out on its clock.
 constexpr int TONE_MS = (TONE_PERIODS * 1000 + TONE_HZ / 2) / TONE_HZ;
 // The level of the high and (negated) the low part of the wave.
 constexpr std::int16_t TONE_LEVEL = 8000;
-// How long a sound server that did not answer is left alone before it is tried again.
-constexpr long TONE_RETRY_MS = 10000;
-
 static_assert(TONE_SAMPLES == 3257 && TONE_MS == 74);
 
 // The samples of the tone, signed 16-bit mono at TONE_RATE.
@@ -26,18 +23,27 @@ extern const std::array<std::int16_t, TONE_SAMPLES> TONE_WAVE;
 // Where the tone's samples are played.
 struct tone_device {
     virtual ~tone_device() = default;
-    // Plays the samples and returns once they have been heard; false when no sound server
-    // took them.
+    // Connects to the sound server, or keeps the connection that stands; false when no
+    // server answers.
+    virtual bool open() = 0;
+    // Hands the samples over to be played and returns at once; false when the connection
+    // did not take them.
     virtual bool play(const std::int16_t* samples, int count) = 0;
 };
 
-// The sound server's binding (PulseAudio's protocol, which PipeWire also serves).
+// The sound server's binding (PulseAudio's protocol, which PipeWire also serves), with
+// the library loaded when it is first opened.
 tone_device* pulse_tone();
 // The binding in use; the sound server's unless a test put another in place.
 tone_device* current_tone();
-// Puts a binding in place (null for the sound server's) and forgets any failure.
+// Puts a binding in place (null for the sound server's).
 void tone_use(tone_device* device);
 
-// Plays the drill tone and returns when it has ended. When no server answers it rings the
-// terminal bell and waits the tone's length, and leaves the server alone for TONE_RETRY_MS.
+// Connects to the sound server for a drill, before its first character, so that no tone
+// waits for a connection. When no server answers, the drill's tones are the terminal
+// bell and the server is not asked again until the next drill.
+void tone_prepare();
+// Starts the drill tone and returns at once; it sounds for TONE_MS, which the caller waits
+// out on its clock. When the server of the drill is gone, or none answered, it rings the
+// terminal bell instead.
 void beep();

@@ -1,5 +1,10 @@
 #include "drill/tone_fake.h"
 
+bool fake_tone::open() {
+    ++opens;
+    return answers;
+}
+
 bool fake_tone::play(const std::int16_t* samples, int count) {
     ++plays;
     last_samples = samples;
@@ -7,6 +12,6 @@ bool fake_tone::play(const std::int16_t* samples, int count) {
     if (on_play)
         on_play();
     if (answers && clock)
-        clock->now += TONE_MS;
+        clock->now += play_ms;
     return answers;
 }

@@ -1,5 +1,5 @@
-// A tone binding for tests: it records each tone and, when it answers, moves a fake clock
-// by the tone's length as a real server would take it.
+// A tone binding for tests: it records each connection and tone and, when it answers,
+// may move a fake clock by the time a real server takes to take the samples.
 #pragma once
 
 #include <functional>
@@ -8,15 +8,18 @@
 #include "platform/clock_fake.h"
 
 struct fake_tone : tone_device {
-    // Whether a server takes the samples.
+    // Whether a server takes the connection and the samples.
     bool answers = true;
+    int opens = 0;
     int plays = 0;
     const std::int16_t* last_samples = nullptr;
     int last_count = 0;
-    // Moved by TONE_MS at each tone that is heard; may be null.
+    // Moved by play_ms at each tone that is heard; may be null.
     fake_clock* clock = nullptr;
+    long play_ms = 0;
     // Called at each tone before it is played.
     std::function<void()> on_play;
 
+    bool open() override;
     bool play(const std::int16_t* samples, int count) override;
 };

@@ -1,24 +1,99 @@
+#include "drill/tone_pulse.h"
+
+#include <dlfcn.h>
 #include <fcntl.h>
-#include <pulse/context.h>
-#include <pulse/mainloop.h>
-#include <pulse/rtclock.h>
-#include <pulse/stream.h>
-#include <pulse/timeval.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "drill/tone.h"
 
-// The longest wait for a server to take the connection and the stream; a server on this
-// machine answers in a few milliseconds, one that is gone refuses at once.
-constexpr pa_usec_t CONNECT_LIMIT_US = 250 * PA_USEC_PER_MSEC;
-// The longest wait for a tone to be heard, beyond its own length.
-constexpr pa_usec_t DRAIN_MARGIN_US = 500 * PA_USEC_PER_MSEC;
+// The entry points of libpulse that the binding calls.
+struct pulse_calls {
+    pa_mainloop* (*mainloop_new)();
+    pa_mainloop_api* (*mainloop_get_api)(pa_mainloop*);
+    void (*mainloop_free)(pa_mainloop*);
+    int (*mainloop_prepare)(pa_mainloop*, int timeout_us);
+    int (*mainloop_poll)(pa_mainloop*);
+    int (*mainloop_dispatch)(pa_mainloop*);
+    int (*mainloop_iterate)(pa_mainloop*, int block, int* retval);
+    pa_context* (*context_new)(pa_mainloop_api*, const char* name);
+    int (*context_connect)(pa_context*, const char* server, int flags, const void* spawn_api);
+    int (*context_get_state)(const pa_context*);
+    int (*context_is_pending)(const pa_context*);
+    void (*context_disconnect)(pa_context*);
+    void (*context_unref)(pa_context*);
+    pa_stream* (*stream_new)(pa_context*, const char* name, const pulse_sample_spec*, const void* channel_map);
+    int (*stream_connect_playback)(pa_stream*, const char* device, const pulse_buffer_attr*, int flags,
+                                   const void* volume, pa_stream* sync_stream);
+    int (*stream_get_state)(const pa_stream*);
+    int (*stream_write)(pa_stream*, const void* data, std::size_t bytes, void (*free_cb)(void*),
+                        std::int64_t offset, int seek);
+    int (*stream_disconnect)(pa_stream*);
+    void (*stream_unref)(pa_stream*);
+};
 
-// The connection to the server, kept from one tone to the next; all null while there is
-// none. The loop runs only inside play, so the library does nothing between tones.
+// The longest wait for a server to take the connection and the stream, or the samples of
+// a tone; a server on this machine answers in a few milliseconds, one that is gone
+// refuses at once.
+constexpr long CONNECT_LIMIT_US = 250 * 1000;
+constexpr long WRITE_LIMIT_US = 50 * 1000;
+
+static pulse_calls pa;
+// The loaded library; null until the first connection is asked for, and for good when
+// it is missing.
+static void* library;
+static bool library_missing;
+
+// The connection to the server, kept from one drill to the next; all null while there is
+// none. The loop runs only inside the binding's calls, so the library does nothing
+// between them.
 static pa_mainloop* loop;
 static pa_context* context;
 static pa_stream* stream;
+
+// Looks up one entry point of the loaded library.
+template <typename F>
+static bool find_call(const char* name, F* fn) {
+    void* p = dlsym(library, name);
+    *fn = reinterpret_cast<F>(p);
+    return p != nullptr;
+}
+
+// Loads libpulse once; false when it is missing or lacks one of the calls.
+static bool load_library() {
+    if (library)
+        return true;
+    if (library_missing)
+        return false;
+    library = dlopen(PULSE_NAME, RTLD_NOW | RTLD_LOCAL);
+    if (library && find_call("pa_mainloop_new", &pa.mainloop_new) &&
+        find_call("pa_mainloop_get_api", &pa.mainloop_get_api) && find_call("pa_mainloop_free", &pa.mainloop_free) &&
+        find_call("pa_mainloop_prepare", &pa.mainloop_prepare) && find_call("pa_mainloop_poll", &pa.mainloop_poll) &&
+        find_call("pa_mainloop_dispatch", &pa.mainloop_dispatch) &&
+        find_call("pa_mainloop_iterate", &pa.mainloop_iterate) && find_call("pa_context_new", &pa.context_new) &&
+        find_call("pa_context_connect", &pa.context_connect) &&
+        find_call("pa_context_get_state", &pa.context_get_state) &&
+        find_call("pa_context_is_pending", &pa.context_is_pending) &&
+        find_call("pa_context_disconnect", &pa.context_disconnect) &&
+        find_call("pa_context_unref", &pa.context_unref) && find_call("pa_stream_new", &pa.stream_new) &&
+        find_call("pa_stream_connect_playback", &pa.stream_connect_playback) &&
+        find_call("pa_stream_get_state", &pa.stream_get_state) && find_call("pa_stream_write", &pa.stream_write) &&
+        find_call("pa_stream_disconnect", &pa.stream_disconnect) && find_call("pa_stream_unref", &pa.stream_unref))
+        return true;
+    if (library)
+        dlclose(library);
+    library = nullptr;
+    library_missing = true;
+    return false;
+}
+
+// Microseconds on the monotonic clock.
+static long now_us() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000L + t.tv_nsec / 1000;
+}
 
 // The library reports its own troubles on standard error, which is the terminal the
 // screen is drawn on; while it works, standard error goes nowhere. The result is what
@@ -41,24 +116,24 @@ static void restore_stderr(int saved) {
 }
 
 static bool connection_failed() {
-    pa_context_state_t c = pa_context_get_state(context);
-    if (c == PA_CONTEXT_FAILED || c == PA_CONTEXT_TERMINATED)
+    int c = pa.context_get_state(context);
+    if (c == PULSE_CONTEXT_FAILED || c == PULSE_CONTEXT_TERMINATED)
         return true;
     if (!stream)
         return false;
-    pa_stream_state_t s = pa_stream_get_state(stream);
-    return s == PA_STREAM_FAILED || s == PA_STREAM_TERMINATED;
+    int s = pa.stream_get_state(stream);
+    return s == PULSE_STREAM_FAILED || s == PULSE_STREAM_TERMINATED;
 }
 
 // Runs the loop until done holds; false when the connection fails or the deadline passes.
 template <typename Done>
-static bool run_until(Done done, pa_usec_t deadline) {
+static bool run_until(Done done, long deadline_us) {
     while (!done()) {
-        pa_usec_t now = pa_rtclock_now();
-        if (connection_failed() || now >= deadline)
+        long now = now_us();
+        if (connection_failed() || now >= deadline_us)
             return false;
-        if (pa_mainloop_prepare(loop, static_cast<int>(deadline - now)) < 0 || pa_mainloop_poll(loop) < 0 ||
-            pa_mainloop_dispatch(loop) < 0)
+        if (pa.mainloop_prepare(loop, static_cast<int>(deadline_us - now)) < 0 || pa.mainloop_poll(loop) < 0 ||
+            pa.mainloop_dispatch(loop) < 0)
             return false;
     }
     return true;
@@ -66,75 +141,52 @@ static bool run_until(Done done, pa_usec_t deadline) {
 
 static void disconnect() {
     if (stream) {
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+        pa.stream_disconnect(stream);
+        pa.stream_unref(stream);
         stream = nullptr;
     }
     if (context) {
-        pa_context_disconnect(context);
-        pa_context_unref(context);
+        pa.context_disconnect(context);
+        pa.context_unref(context);
         context = nullptr;
     }
     if (loop) {
-        pa_mainloop_free(loop);
+        pa.mainloop_free(loop);
         loop = nullptr;
     }
 }
 
-// Connects to the default server and opens a mono stream for the tone. Never starts a
-// server of its own.
+// Connects to the default server and opens a mono stream for the tone.
 static bool connect() {
-    pa_usec_t deadline = pa_rtclock_now() + CONNECT_LIMIT_US;
-    loop = pa_mainloop_new();
+    long deadline = now_us() + CONNECT_LIMIT_US;
+    loop = pa.mainloop_new();
     if (!loop)
         return false;
-    context = pa_context_new(pa_mainloop_get_api(loop), "tutr");
-    if (!context || pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+    context = pa.context_new(pa.mainloop_get_api(loop), "tutr");
+    if (!context || pa.context_connect(context, nullptr, PULSE_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
-    if (!run_until([] { return pa_context_get_state(context) == PA_CONTEXT_READY; }, deadline))
+    if (!run_until([] { return pa.context_get_state(context) == PULSE_CONTEXT_READY; }, deadline))
         return false;
 
-    const pa_sample_spec format = {PA_SAMPLE_S16NE, TONE_RATE, 1};
-    stream = pa_stream_new(context, "drill tone", &format, nullptr);
+    const pulse_sample_spec format = {PULSE_SAMPLE_S16LE, TONE_RATE, 1};
+    stream = pa.stream_new(context, "drill tone", &format, nullptr);
     if (!stream)
         return false;
-    // Playback starts as soon as one tone is in the buffer, and no more than one is kept.
+    // Playback starts as soon as one whole tone is in the buffer, and no more than one is
+    // kept; after each tone the stream runs dry and waits for the next whole one.
     const std::uint32_t tone_bytes = TONE_SAMPLES * sizeof(std::int16_t);
-    pa_buffer_attr attr;
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = tone_bytes;
-    attr.prebuf = tone_bytes;
-    attr.minreq = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(-1);
-    if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+    const pulse_buffer_attr attr = {PULSE_SIZE_DEFAULT, tone_bytes, tone_bytes, PULSE_SIZE_DEFAULT, PULSE_SIZE_DEFAULT};
+    if (pa.stream_connect_playback(stream, nullptr, &attr, PULSE_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
         return false;
-    return run_until([] { return pa_stream_get_state(stream) == PA_STREAM_READY; }, deadline);
+    return run_until([] { return pa.stream_get_state(stream) == PULSE_STREAM_READY; }, deadline);
 }
 
-static void drained(pa_stream*, int success, void* result) { *static_cast<int*>(result) = success ? 1 : 0; }
-
-// Hands the samples to the server and waits until they have been played.
-static bool play_samples(const std::int16_t* samples, int count) {
-    if (pa_stream_write(stream, samples, count * sizeof samples[0], nullptr, 0, PA_SEEK_RELATIVE) < 0)
-        return false;
-    int result = -1;
-    pa_operation* drain = pa_stream_drain(stream, drained, &result);
-    if (!drain)
-        return false;
-    pa_usec_t deadline = pa_rtclock_now() + static_cast<pa_usec_t>(count) * PA_USEC_PER_SEC / TONE_RATE + DRAIN_MARGIN_US;
-    bool done = run_until([&] { return result >= 0; }, deadline);
-    if (!done)
-        pa_operation_cancel(drain);
-    pa_operation_unref(drain);
-    return done && result == 1;
-}
-
-// Whether the connection kept from the last tone still stands; the server may have gone
+// Whether the connection kept from the last call still stands; the server may have gone
 // or restarted since, which the events waiting on the connection tell.
 static bool still_connected() {
     if (!stream)
         return false;
-    while (pa_mainloop_iterate(loop, 0, nullptr) > 0) {
+    while (pa.mainloop_iterate(loop, 0, nullptr) > 0) {
     }
     if (!connection_failed())
         return true;
@@ -142,11 +194,32 @@ static bool still_connected() {
     return false;
 }
 
-// The binding: a connection lost or refused is dropped, and the next tone tries anew.
+// Hands the samples to the server and returns once they have left for it; the server
+// plays them while the caller waits out the tone on its own clock.
+static bool send_samples(const std::int16_t* samples, int count) {
+    if (pa.stream_write(stream, samples, count * sizeof samples[0], nullptr, 0, PULSE_SEEK_RELATIVE) < 0)
+        return false;
+    return run_until([] { return !pa.context_is_pending(context); }, now_us() + WRITE_LIMIT_US);
+}
+
+// The binding: a connection lost or refused is dropped; only open connects anew.
 struct pulse_device : tone_device {
-    bool play(const std::int16_t* samples, int count) override {
+    bool open() override {
+        if (!load_library())
+            return false;
         int saved = silence_stderr();
-        bool played = (still_connected() || connect()) && play_samples(samples, count);
+        bool open = still_connected() || connect();
+        if (!open)
+            disconnect();
+        restore_stderr(saved);
+        return open;
+    }
+
+    bool play(const std::int16_t* samples, int count) override {
+        if (!library)
+            return false;
+        int saved = silence_stderr();
+        bool played = still_connected() && send_samples(samples, count);
         if (!played)
             disconnect();
         restore_stderr(saved);
@@ -154,7 +227,6 @@ struct pulse_device : tone_device {
     }
 };
 
-tone_device* pulse_tone() {
-    static pulse_device device;
-    return &device;
-}
+static pulse_device pulse_binding;
+
+tone_device* pulse_tone() { return &pulse_binding; }

@@ -151,6 +151,7 @@ struct stderr_capture {
     }
 };
 
+static bool open_server() { return pulse_tone()->open(); }
 static bool play_tone() { return pulse_tone()->play(TONE_WAVE.data(), TONE_SAMPLES); }
 
 static const char* MISSING_SERVER = "unix:/nonexistent-tutr-server/pa.sock";
@@ -158,8 +159,10 @@ static const char* MISSING_SERVER = "unix:/nonexistent-tutr-server/pa.sock";
 TEST(PulseTone, AMissingServerFailsWithoutAWordOnStandardError) {
     setenv("PULSE_SERVER", MISSING_SERVER, 1);
     stderr_capture capture;
+    bool opened = open_server();
     bool played = play_tone();
     EXPECT_EQ(capture.finish(), "");
+    EXPECT_FALSE(opened);
     EXPECT_FALSE(played);
 }
 
@@ -172,20 +175,19 @@ TEST(PulseTone, TheRecordedToneIs48PeriodsOf650HzHighForAThird) {
     recorder rec;
     ASSERT_TRUE(rec.start(server)) << "parec recorded nothing";
     stderr_capture capture;
-    // Two tones over one connection, as a drill plays them.
+    // Two tones over one connection, as a drill plays them; each call returns as soon as
+    // the samples are on their way, and the tone sounds meanwhile.
+    bool opened = open_server();
     bool first = play_tone();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto begun = std::chrono::steady_clock::now();
     bool second = play_tone();
-    auto took = std::chrono::steady_clock::now() - begun;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::string noise = capture.finish();
     auto samples = rec.stop();
+    ASSERT_TRUE(opened);
     ASSERT_TRUE(first);
     ASSERT_TRUE(second);
     EXPECT_EQ(noise, "");
-    // The call returns once the tone has been heard.
-    EXPECT_GE(took, std::chrono::milliseconds(70));
 
     auto tones = find_tones(samples.data(), static_cast<int>(samples.size()), TONE_RATE);
     ASSERT_EQ(tones.size(), 2u) << samples.size() << " samples recorded";
@@ -199,32 +201,22 @@ TEST(PulseTone, TheRecordedToneIs48PeriodsOf650HzHighForAThird) {
     }
 }
 
-TEST(PulseTone, AServerThatGoesAwayIsFoundAgainWhenItComesBack) {
+TEST(PulseTone, AServerThatGoesAwayIsFoundAgainOnlyWhenOpenedAgain) {
     headless_server server;
     std::string why = server.start();
     if (!why.empty())
         GTEST_SKIP() << "no sound server: " << why;
     setenv("PULSE_SERVER", server.address().c_str(), 1);
+    ASSERT_TRUE(open_server());
     ASSERT_TRUE(play_tone());
     server.stop();
     stderr_capture capture;
     EXPECT_FALSE(play_tone()) << "the server is gone";
-    EXPECT_FALSE(play_tone()) << "and still gone";
+    EXPECT_FALSE(open_server()) << "and still gone";
     EXPECT_EQ(capture.finish(), "");
     ASSERT_EQ(server.start(), "");
-    EXPECT_TRUE(play_tone()) << "the server is back";
-}
-
-// A missing server is asked at most once every ten seconds, but even that costs little:
-// the refusal comes in a millisecond or two.
-TEST(PulseToneBenchmark, AMissingServerRefusesWithinAFewMilliseconds) {
-    setenv("PULSE_SERVER", MISSING_SERVER, 1);
-    const int tries = 20;
-    auto begun = std::chrono::steady_clock::now();
-    for (int i = 0; i < tries; ++i)
-        ASSERT_FALSE(play_tone());
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count() / tries;
-    std::printf("a missing server costs %.2f ms a try\n", ms);
-    RecordProperty("us_per_try", static_cast<int>(ms * 1000));
-    EXPECT_LT(ms, 5.0);
+    EXPECT_FALSE(play_tone()) << "a tone does not connect";
+    EXPECT_TRUE(open_server()) << "the server is back";
+    EXPECT_TRUE(open_server()) << "and its connection is kept";
+    EXPECT_TRUE(play_tone());
 }

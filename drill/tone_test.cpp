@@ -40,58 +40,55 @@ struct BeepTest : ::testing::Test {
     }
 };
 
-TEST_F(BeepTest, PlaysTheWaveThroughAServerThatAnswers) {
+TEST_F(BeepTest, PlaysTheWaveAtOnceThroughTheServerOpenedForTheDrill) {
     clock.now = 5000;
+    tone_prepare();
     beep();
+    EXPECT_EQ(tone.opens, 1);
     EXPECT_EQ(tone.plays, 1);
     EXPECT_EQ(tone.last_samples, TONE_WAVE.data());
     EXPECT_EQ(tone.last_count, TONE_SAMPLES);
     EXPECT_EQ(term.bells, 0);
-    EXPECT_TRUE(clock.deadlines.empty()) << "the server's tone takes its own time";
-    EXPECT_EQ(clock.now, 5000 + TONE_MS);
+    EXPECT_TRUE(clock.deadlines.empty()) << "the caller waits out the tone";
+    EXPECT_EQ(clock.now, 5000);
 }
 
-TEST_F(BeepTest, RingsTheBellAndWaitsTheToneWhenNoServerAnswers) {
-    tone.answers = false;
-    clock.now = 5000;
-    beep();
-    EXPECT_EQ(tone.plays, 1);
-    EXPECT_EQ(term.bells, 1);
-    EXPECT_EQ(clock.deadlines, std::vector<long>{5000 + TONE_MS});
-    EXPECT_EQ(clock.now, 5000 + TONE_MS);
-}
-
-TEST_F(BeepTest, LeavesAFailedServerAloneForTenSecondsThenTriesAgain) {
-    tone.answers = false;
-    clock.now = 1000;
-    beep();
-    ASSERT_EQ(tone.plays, 1);
-    // Each beep at these times: whether the server is asked.
+// Each step: whether the server answers from now on, whether a drill starts (and asks for
+// the server) or a tone is played, and what that tone is: a play, a bell.
+TEST_F(BeepTest, AServerIsAskedForOnlyWhenADrillStarts) {
+    enum step_kind { drill_start, tone_sound };
     static const struct {
-        long at;
-        bool asked;
-    } BEEPS[] = {{1074, false}, {5000, false}, {10999, false}, {11000, true}, {11100, false}, {21074, true}};
-    int plays = tone.plays, bells = term.bells;
-    for (const auto& b : BEEPS) {
-        clock.now = b.at;
-        beep();
-        EXPECT_EQ(tone.plays - plays, b.asked ? 1 : 0) << "at " << b.at;
-        EXPECT_EQ(term.bells - bells, 1) << "at " << b.at;
-        EXPECT_EQ(clock.now, b.at + TONE_MS) << "at " << b.at;
-        plays = tone.plays;
-        bells = term.bells;
+        bool answers;
+        step_kind step;
+        int opens, plays, bells;
+    } STEPS[] = {
+        // A tone before any drill has opened the server is the bell.
+        {true, tone_sound, 0, 0, 1},
+        {false, drill_start, 1, 0, 1},
+        {false, tone_sound, 1, 0, 2},
+        // The server answers again, but this drill found none and leaves it alone.
+        {true, tone_sound, 1, 0, 3},
+        {true, drill_start, 2, 0, 3},
+        {true, tone_sound, 2, 1, 3},
+        {true, tone_sound, 2, 2, 3},
+        // The server goes away in the middle of a drill: the tone that finds it gone is
+        // the bell, and so is every later one of the drill.
+        {false, tone_sound, 2, 3, 4},
+        {true, tone_sound, 2, 3, 5},
+        {true, drill_start, 3, 3, 5},
+        {true, tone_sound, 3, 4, 5},
+    };
+    int n = 0;
+    for (const auto& s : STEPS) {
+        ++n;
+        tone.answers = s.answers;
+        if (s.step == drill_start)
+            tone_prepare();
+        else
+            beep();
+        EXPECT_EQ(tone.opens, s.opens) << "step " << n;
+        EXPECT_EQ(tone.plays, s.plays) << "step " << n;
+        EXPECT_EQ(term.bells, s.bells) << "step " << n;
     }
-}
-
-TEST_F(BeepTest, AServerThatAnswersAgainIsUsedForEveryTone) {
-    tone.answers = false;
-    clock.now = 0;
-    beep();
-    tone.answers = true;
-    clock.now = TONE_RETRY_MS;
-    for (int i = 0; i < 3; ++i)
-        beep();
-    EXPECT_EQ(tone.plays, 4);
-    EXPECT_EQ(term.bells, 1);
-    EXPECT_EQ(clock.now, TONE_RETRY_MS + 3 * TONE_MS);
+    EXPECT_TRUE(clock.deadlines.empty()) << "neither the server nor the bell waits";
 }

@@ -3,6 +3,13 @@
 #include <cerrno>
 #include <ctime>
 
+long clock_elapsed_ms(const struct timespec& from, const struct timespec& to) {
+    // The nanoseconds are added up before the division: a negative difference of the
+    // nanosecond fields would otherwise be rounded towards zero, a millisecond ahead.
+    long ns = (to.tv_sec - from.tv_sec) * 1000000000L + (to.tv_nsec - from.tv_nsec);
+    return ns >= 0 ? ns / 1000000L : -((-ns + 999999L) / 1000000L);
+}
+
 // A monotonic clock counted from its first reading.
 struct monotonic_clock : clock_device {
     struct timespec origin {};
@@ -16,7 +23,7 @@ struct monotonic_clock : clock_device {
             origin = t;
             have_origin = true;
         }
-        return (t.tv_sec - origin.tv_sec) * 1000L + (t.tv_nsec - origin.tv_nsec) / 1000000L;
+        return clock_elapsed_ms(origin, t);
     }
 
     void sleep_until(long deadline_ms) override {

@@ -1,6 +1,8 @@
 // The clock the drill is paced by: milliseconds since the program started.
 #pragma once
 
+#include <ctime>
+
 struct clock_device {
     virtual ~clock_device() = default;
     // Milliseconds since the start, or -1 when the clock cannot be read.
@@ -15,3 +17,6 @@ clock_device* system_clock();
 clock_device* current_clock();
 // Puts a clock in place.
 void clock_use(clock_device* c);
+
+// Whole milliseconds from one reading of a clock to a later one, rounded down.
+long clock_elapsed_ms(const struct timespec& from, const struct timespec& to);

@@ -1,0 +1,407 @@
+// The benchmark: runs the tutor and the reference program in a pseudo-terminal of 80 x 25
+// and prints each figure with its reference and the ratio. Timings are medians of
+// repeated runs. Started by tools/bench.sh, which builds it and gives it the programs.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "drill/pause.h"
+#include "drill/tone.h"
+#include "viewer/lesson.h"
+
+using bench_clock = std::chrono::steady_clock;
+
+constexpr int ROWS = 25, COLS = 80;
+constexpr double CYCLE_MS = 1674.0;
+// How long a program must write nothing before its screen counts as settled.
+constexpr int QUIET_MS = 150;
+const std::string PGDN = "\x1b[6~", F1 = "\x1bOP";
+
+static double ms_since(bench_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(bench_clock::now() - t).count();
+}
+
+static double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n == 0 ? NAN : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One program in a pseudo-terminal, with a terminal emulator's view of its screen.
+struct pty_run {
+    pid_t pid = -1;
+    int master = -1;
+    VTerm* vt = nullptr;
+    VTermScreen* screen = nullptr;
+    std::string out;
+    // Time of the last byte read.
+    bench_clock::time_point last;
+
+    pty_run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+        vt = vterm_new(ROWS, COLS);
+        vterm_set_utf8(vt, 1);
+        screen = vterm_obtain_screen(vt);
+        vterm_screen_reset(screen, 1);
+        struct winsize ws = {ROWS, COLS, 0, 0};
+        pid = forkpty(&master, nullptr, nullptr, &ws);
+        if (pid == 0) {
+            setenv("TERM", "xterm-256color", 1);
+            setenv("LANG", "C.UTF-8", 1);
+            for (const auto& e : env)
+                putenv(strdup(e.c_str()));
+            std::vector<char*> args;
+            for (const auto& a : argv)
+                args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~pty_run() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        close(master);
+        vterm_free(vt);
+    }
+
+    // Reads what is written within timeout_ms; false when nothing came.
+    bool pump(int timeout_ms) {
+        struct pollfd p = {master, POLLIN, 0};
+        if (poll(&p, 1, timeout_ms) <= 0)
+            return false;
+        char buf[65536];
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        last = bench_clock::now();
+        out.append(buf, n);
+        vterm_input_write(vt, buf, n);
+        return true;
+    }
+    // Reads until nothing has come for QUIET_MS.
+    void settle() {
+        while (pump(QUIET_MS)) {
+        }
+    }
+    void send(const std::string& s) {
+        if (write(master, s.data(), s.size()) < 0)
+            std::perror("write");
+    }
+    std::string row(int r) {
+        std::string line;
+        for (int c = 0; c < COLS; ++c) {
+            VTermScreenCell cell;
+            vterm_screen_get_cell(screen, {r, c}, &cell);
+            uint32_t ch = cell.chars[0] ? cell.chars[0] : ' ';
+            char u[4];
+            int n = ch < 0x80 ? (u[0] = ch, 1)
+                    : ch < 0x800 ? (u[0] = 0xC0 | ch >> 6, u[1] = 0x80 | (ch & 0x3F), 2)
+                                 : (u[0] = 0xE0 | ch >> 12, u[1] = 0x80 | (ch >> 6 & 0x3F), u[2] = 0x80 | (ch & 0x3F), 3);
+            line.append(u, n);
+        }
+        return line;
+    }
+    std::string frame() {
+        std::string f;
+        for (int r = 0; r < ROWS; ++r)
+            f += row(r) + "\n";
+        return f;
+    }
+    // A line of /proc/PID/status, as a number of kB.
+    long status_kb(const char* field) {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind(field, 0) == 0)
+                return std::atol(line.c_str() + std::strlen(field) + 1);
+        return -1;
+    }
+    // The shared libraries mapped into the process.
+    int libraries() {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+        std::set<std::string> libs;
+        std::string line;
+        while (std::getline(in, line)) {
+            size_t slash = line.find('/');
+            if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+                libs.insert(line.substr(slash));
+        }
+        return static_cast<int>(libs.size());
+    }
+    // Nanoseconds the process has run on a processor.
+    long cpu_ns() {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+        long ns = -1;
+        in >> ns;
+        return ns;
+    }
+    // Reads for ms milliseconds; the process's share of a processor meanwhile, in percent.
+    double cpu_percent_over(int ms) {
+        long before = cpu_ns();
+        auto t = bench_clock::now();
+        while (ms_since(t) < ms)
+            pump(static_cast<int>(ms - ms_since(t)) + 1);
+        return 100.0 * (cpu_ns() - before) / (ms_since(t) * 1e6);
+    }
+};
+
+// Milliseconds from exec to the screen holding frame, in one fresh run.
+static double exec_to_frame(const std::vector<std::string>& argv, const std::string& frame,
+                            const std::vector<std::string>& env) {
+    auto t = bench_clock::now();
+    pty_run p(argv, env);
+    while (p.pump(2000))
+        if (p.frame() == frame)
+            return std::chrono::duration<double, std::milli>(p.last - t).count();
+    return NAN;
+}
+
+struct row_out {
+    std::string figure, tutr, reference, ratio, goal;
+};
+static std::vector<row_out> table;
+
+static std::string fmt(const char* f, double v) {
+    char b[64];
+    std::snprintf(b, sizeof b, f, v);
+    return b;
+}
+static void add(const std::string& figure, const std::string& t, const std::string& r, const std::string& ratio,
+                const std::string& goal) {
+    table.push_back({figure, t, r, ratio, goal});
+    std::fprintf(stderr, "  %s: %s (%s)\n", figure.c_str(), t.c_str(), r.c_str());
+}
+
+static void print_table() {
+    std::printf("| figure | tutr | reference | ratio | goal |\n|---|---|---|---|---|\n");
+    for (const auto& r : table)
+        std::printf("| %s | %s | %s | %s | %s |\n", r.figure.c_str(), r.tutr.c_str(), r.reference.c_str(),
+                    r.ratio.c_str(), r.goal.c_str());
+}
+
+// The timestamps at which the drill box shows a new character, over one whole drill
+// started with the keys given; the drill's CPU share goes to cpu.
+static std::vector<double> drill_cycles(const std::string& tutr, const std::vector<std::string>& env,
+                                        const std::vector<std::string>& keys, double* cpu) {
+    pty_run p({tutr}, env);
+    p.settle();
+    for (const auto& k : keys) {
+        p.send(k);
+        p.settle();
+    }
+    std::vector<double> starts;
+    long cpu_before = p.cpu_ns();
+    auto begun = bench_clock::now();
+    p.send(" ");
+    std::string header = p.row(0);
+    bool was_blank = true;
+    for (;;) {
+        if (!p.pump(3000))
+            break;
+        // Columns 33 to 43 of row 23, the inside of the box.
+        VTermScreenCell cell;
+        bool blank = true;
+        for (int c = 32; c <= 42; ++c) {
+            vterm_screen_get_cell(p.screen, {22, c}, &cell);
+            if (cell.chars[0] && cell.chars[0] != ' ')
+                blank = false;
+        }
+        if (was_blank && !blank)
+            starts.push_back(std::chrono::duration<double, std::milli>(p.last - begun).count());
+        was_blank = blank;
+        if (p.row(0) != header && !starts.empty())
+            break;
+    }
+    *cpu = 100.0 * (p.cpu_ns() - cpu_before) / (ms_since(begun) * 1e6);
+    p.send(F1);
+    p.settle();
+    p.send("j");
+    return starts;
+}
+
+static void drill_figures(const std::string& tutr, const std::vector<std::string>& env, const char* with,
+                          const std::vector<std::string>& keys) {
+    double cpu = NAN;
+    std::vector<double> s = drill_cycles(tutr, env, keys, &cpu);
+    if (s.size() < 3) {
+        add(std::string("drill ") + with, "no cycles seen", "", "", "");
+        return;
+    }
+    size_t n = s.size();
+    double period = (s[n - 1] - s[0]) / (n - 1), worst = 0;
+    for (size_t k = 0; k < n; ++k)
+        worst = std::max(worst, std::fabs(s[k] - s[0] - k * CYCLE_MS));
+    double drift = s[n - 1] - s[0] - (n - 1) * CYCLE_MS;
+    std::string w = std::string(" (") + with + ", " + std::to_string(n) + " cycles)";
+    add("drill cycle period, mean" + w, fmt("%.2f ms", period), "1674 ms", fmt("%.5f", period / CYCLE_MS),
+        "within ± 0.5 ms");
+    add("largest deviation from the schedule" + w, fmt("%.2f ms", worst), "0", "-", "≤ 2 ms");
+    add("drift over the drill" + w, fmt("%+.2f ms", drift), "0", "-", "≤ 2 ms");
+    add("first cycle" + w, fmt("%.2f ms", s[1] - s[0]), "1674 ms", fmt("%.5f", (s[1] - s[0]) / CYCLE_MS),
+        "like every other");
+    add("CPU during the drill" + w, fmt("%.3f %%", cpu), "-", "-", "idle but for the drawing");
+}
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench TUTR REF_SCREEN WORKDIR [PULSE_SERVER]\n");
+        return 2;
+    }
+    std::string tutr = argv[1], ref = argv[2], work = argv[3];
+    std::string server = argc > 4 ? argv[4] : "";
+    const std::string no_server = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
+    const int RUNS = 11;
+
+    // The screens of every page, in the order they are turned, and the bytes of each turn.
+    std::fprintf(stderr, "capturing every page\n");
+    std::vector<std::string> frames;
+    std::vector<size_t> turn_bytes;
+    {
+        pty_run p({tutr}, {no_server});
+        p.settle();
+        frames.push_back(p.frame());
+        auto turn = [&](const std::string& key) {
+            size_t before = p.out.size();
+            p.send(key);
+            p.settle();
+            turn_bytes.push_back(p.out.size() - before);
+            frames.push_back(p.frame());
+        };
+        for (int s = 0; s < SECTION_COUNT; ++s) {
+            turn(std::string(1, static_cast<char>('a' + s)));
+            for (int page = 2; page <= section_page_counts[s]; ++page)
+                turn(PGDN);
+            turn(F1);
+        }
+        p.send("j");
+    }
+    std::string menu = frames[0];
+    std::string menu_file = work + "/menu.txt", pages_file = work + "/pages.txt";
+    std::ofstream(menu_file) << menu;
+    {
+        std::ofstream all(pages_file);
+        for (const auto& f : frames)
+            all << f;
+    }
+
+    std::fprintf(stderr, "exec to the menu frame, %d runs each\n", RUNS);
+    std::vector<double> t_tutr, t_ref;
+    for (int i = 0; i < RUNS; ++i) {
+        t_tutr.push_back(exec_to_frame({tutr}, menu, {no_server}));
+        t_ref.push_back(exec_to_frame({ref, menu_file}, menu, {}));
+    }
+    double a = median(t_tutr), b = median(t_ref);
+    add("exec to the complete menu frame", fmt("%.2f ms", a), fmt("%.2f ms ncursesw program, same frame", b),
+        fmt("%.2f", a / b), "≤ 1.2");
+
+    // The reference redraws the captured screens in the same order.
+    std::vector<size_t> ref_bytes;
+    {
+        pty_run p({ref, pages_file}, {});
+        p.settle();
+        for (size_t i = 1; i < frames.size(); ++i) {
+            size_t before = p.out.size();
+            p.send("x");
+            p.settle();
+            ref_bytes.push_back(p.out.size() - before);
+        }
+    }
+    double bt = 0, br = 0;
+    for (size_t x : turn_bytes)
+        bt += x;
+    for (size_t x : ref_bytes)
+        br += x;
+    bt /= turn_bytes.size();
+    br /= ref_bytes.size();
+    add("bytes written per page turn (" + std::to_string(turn_bytes.size()) + " turns)", fmt("%.0f", bt),
+        fmt("%.0f ncursesw program redrawing the captured screens", br), fmt("%.2f", bt / br), "≤ 1");
+
+    std::vector<double> rss, libs, idle;
+    for (int i = 0; i < 5; ++i) {
+        pty_run p({tutr}, {no_server});
+        p.settle();
+        rss.push_back(p.status_kb("VmHWM:") / 1024.0);
+        libs.push_back(p.libraries());
+        idle.push_back(p.cpu_percent_over(2000));
+        p.send("j");
+    }
+    std::string g_rss = "gtypist is not installed", g_libs = g_rss, r_rss = "-", r_libs = "-";
+    if (std::system("command -v gtypist >/dev/null 2>&1") == 0) {
+        std::vector<double> grss, glibs;
+        for (int i = 0; i < 5; ++i) {
+            pty_run g({"gtypist"}, {});
+            g.settle();
+            grss.push_back(g.status_kb("VmHWM:") / 1024.0);
+            glibs.push_back(g.libraries());
+        }
+        g_rss = fmt("gtypist at its menu: %.2f MB", median(grss));
+        g_libs = fmt("gtypist: %.0f", median(glibs));
+        r_rss = fmt("%.2f", median(rss) / median(grss));
+        r_libs = fmt("%.2f", median(libs) / median(glibs));
+    }
+    add("peak RSS (VmHWM) at the menu", fmt("%.2f MB", median(rss)), g_rss, r_rss, "≤ gtypist's");
+    add("shared libraries loaded", fmt("%.0f", median(libs)), g_libs, r_libs, "only what the screen needs");
+    add("CPU idle on the menu", fmt("%.3f %%", median(idle)), "0 %", "-", "0 %");
+
+    // The timing primitives on their own, in this process.
+    {
+        std::vector<double> cpu;
+        for (int i = 0; i < 3; ++i) {
+            struct rusage r0, r1;
+            getrusage(RUSAGE_SELF, &r0);
+            auto t = bench_clock::now();
+            pause_tenths(8);
+            double wall = ms_since(t);
+            getrusage(RUSAGE_SELF, &r1);
+            auto us = [](const struct timeval& v) { return v.tv_sec * 1e6 + v.tv_usec; };
+            double c = us(r1.ru_utime) - us(r0.ru_utime) + us(r1.ru_stime) - us(r0.ru_stime);
+            cpu.push_back(100.0 * c / (wall * 1000));
+        }
+        add("CPU of one pause of 0.8 s", fmt("%.3f %%", median(cpu)), "-", "-", "< 1 %");
+        setenv("PULSE_SERVER", "unix:/nonexistent-tutr-server/pa.sock", 1);
+        std::vector<double> tries;
+        for (int i = 0; i < 21; ++i) {
+            auto t = bench_clock::now();
+            pulse_tone()->open();
+            tries.push_back(ms_since(t));
+        }
+        add("asking a missing sound server", fmt("%.2f ms", median(tries)), "-", "-", "< 5 ms, before the drill");
+    }
+
+    if (std::getenv("BENCH_NO_DRILL")) {
+        print_table();
+        return 0;
+    }
+    // The shortest drill: on page 9 of section 8, 38 cycles.
+    std::vector<std::string> keys = {"i"};
+    for (int page = 2; page <= 9; ++page)
+        keys.push_back(PGDN);
+    std::fprintf(stderr, "a whole drill without a sound server\n");
+    drill_figures(tutr, {no_server}, "no sound server", keys);
+    if (!server.empty()) {
+        std::fprintf(stderr, "a whole drill with a private sound server\n");
+        drill_figures(tutr, {"PULSE_SERVER=" + server}, "private sound server", keys);
+    } else {
+        add("drill with a sound server", "not run: no sound server started", "", "", "");
+    }
+
+    print_table();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Builds the tutor, the benchmark and its reference program in build-bench/, starts a
+# private sound server, and prints the benchmark's table. With an argument, measures that
+# program instead of the one built here.
+set -e
+cd "$(dirname "$0")/.."
+. tools/packages.sh
+install_packages $BUILD_PACKAGES $BENCH_PACKAGES
+cmake -S . -B build-bench -G Ninja -DTUTR_TESTS=OFF -DTUTR_BENCH=ON >/dev/null
+cmake --build build-bench >/dev/null
+tutr=${1:-build-bench/tutr}
+work=$(mktemp -d /tmp/tutr-bench-XXXXXX)
+server_pid=""
+finish() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap finish EXIT INT TERM
+# A sound server of our own with one null sink, that nothing else uses.
+mkdir -p "$work/home" "$work/run"
+server=""
+if HOME="$work/home" XDG_RUNTIME_DIR="$work/run" pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
+    --log-target=file:"$work/pa.log" \
+    --load="module-native-protocol-unix socket=$work/pa.sock auth-anonymous=1" \
+    --load="module-null-sink sink_name=bench rate=44100 channels=1 format=s16le" 2>/dev/null; then
+    server_pid=$(cat "$work/run/pulse/pid")
+    server="unix:$work/pa.sock"
+fi
+build-bench/bench/tutr_bench "$tutr" build-bench/bench/ref_screen "$work" $server
