@@ -199,7 +199,7 @@ TEST_F(DeviceErrorEndToEnd, FailAfterAReadFaultEndsWithTheLessonFileMessage) {
     t.send("F");
     int status = t.wait_exit(TIMEOUT_MS);
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
     stop(t);
 }

@@ -4,8 +4,10 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
+#include "console/caps_fake.h"
 #include "console/memory_terminal.h"
 #include "platform/clock_fake.h"
 
@@ -73,11 +75,16 @@ struct telling_terminal : memory_terminal {
 
 TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
     for (int failing_read : {1, 2}) {
+        caps_fake* caps = shared_caps_fake();
+        caps->flags = CAPS_LOCK_FLAG;
         EXPECT_EXIT(
             {
                 telling_terminal term;
                 con_attach(&term);
                 con_goto(1, 1);
+                caps_use(caps);
+                caps_save();
+                caps_force_off();
                 clock.fails_from_read = failing_read;
                 pause_tenths(8);
             },
@@ -87,7 +94,33 @@ TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
                                                                "Error:  Processor time not available\n"
                                                                "Abnormal program termination\n")))
             << "failing at reading " << failing_read;
+        // Caps Lock was put back as it was found.
+        EXPECT_EQ(caps->flags, CAPS_LOCK_FLAG) << "failing at reading " << failing_read;
     }
+    caps_use(nullptr);
+}
+
+// A terminating signal that came during the sleep ends the run at the pause's end, with
+// Caps Lock and the terminal put back, by that signal.
+TEST_F(PauseTest, ASignalDuringThePauseEndsTheRunInOrder) {
+    caps_fake* caps = shared_caps_fake();
+    caps->flags = CAPS_LOCK_FLAG;
+    EXPECT_EXIT(
+        {
+            telling_terminal term;
+            con_attach(&term);
+            con_goto(1, 1);
+            caps_use(caps);
+            caps_save();
+            caps_force_off();
+            clock.on_sleep = [&](long) { term.signal = SIGTERM; };
+            pause_tenths(8);
+            std::fputs("the pause returned\n", stderr);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "^\\[terminal restored\\]$");
+    EXPECT_EQ(caps->flags, CAPS_LOCK_FLAG);
+    caps_use(nullptr);
 }
 
 // A pause sleeps instead of reading the clock over and over: measured for real, 0.8 s of

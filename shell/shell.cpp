@@ -25,17 +25,19 @@ void fatal_error(const char* message) {
     if (file_is_open(&lesson_file))
         file_close(&lesson_file);
     con_goto_cursor(25, 1);
+    caps_restore();
     con_shutdown();
     std::size_t n = std::strlen(message);
     char utf8[3 * 256 + 4];
     if (n > 256)
         n = 256;
     std::size_t len = cp737_to_utf8(message, n, utf8);
-    std::fputs("\n\n", stdout);
-    std::fwrite(utf8, 1, len, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-    std::exit(0);
+    std::fputs("\n\n", stderr);
+    std::fwrite(utf8, 1, len, stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+    // A run that ends on a fault of its lesson file has failed.
+    std::exit(1);
 }
 
 void show_please_wait() {

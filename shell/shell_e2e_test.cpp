@@ -37,7 +37,7 @@ TEST(ShellEndToEnd, WithoutALessonFileTheFatalMessageEndsTheRun) {
     t.start({dir + "/tutr"}, dir);
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("\r\n\r\nΠρόβλημα στο αρχείο TUTR.TXT\r\n"), std::string::npos);
     EXPECT_TRUE(t.wait_for_any("Πρόβλημα στο αρχείο TUTR.TXT", 1000)) << t.dump();
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
@@ -52,7 +52,7 @@ TEST(ShellEndToEnd, AChangedLessonFileIsRefusedBeforeTheMenu) {
     t.start({dir + "/tutr"}, dir);
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos);
     // The menu's prompt never reached the terminal.
     std::string prompt = utf8_of(read_file(TUTR_BUILD_DIR "/TUTR.TXT").substr(0, 4000));
@@ -111,11 +111,12 @@ TEST(ShellEndToEnd, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
     pty_screen t(10, 40);
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
     std::vector<std::string> small = menu_rows(40);
+    // The last row shows the grid's last, with the prompt and the cursor behind it.
     auto shows_small = [&] {
-        for (int r = 1; r <= 10; ++r)
+        for (int r = 1; r <= 9; ++r)
             if (t.row(r) != small[r - 1])
                 return false;
-        return true;
+        return t.row(10) == small[24] && t.cursor() == std::make_pair(10, 13);
     };
     ASSERT_TRUE(t.wait_until(shows_small)) << t.dump();
     t.resize(25, 80);

@@ -67,17 +67,15 @@ TEST_F(CheckTest, FilesThatCannotBeReadAreFatal) {
     std::string missing = dir + "/none.txt";
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             check_lesson_file(missing.c_str(), 0);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
     // A folder opens, but has no length.
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             check_lesson_file(dir.c_str(), 0);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
 // Fails every read after the first block of the file.
@@ -94,11 +92,10 @@ TEST_F(CheckTest, AReadFailingPartWayIsFatal) {
     std::string path = file_with(std::string(20000, 'x'));
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             device_read_use(fail_after_first_read);
             check_lesson_file(path.c_str(), 0);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
 TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
@@ -106,12 +103,11 @@ TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
     con_attach(&term);
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             term.on_stop = [] { fputs("[terminal restored]", stderr); };
             con_goto(1, 1);
             fatal_error(FATAL_MESSAGE);
         },
-        ::testing::ExitedWithCode(0), "^\\[terminal restored\\]\n\nΠρόβλημα στο αρχείο TUTR.TXT\n$");
+        ::testing::ExitedWithCode(1), "^\\[terminal restored\\]\n\nΠρόβλημα στο αρχείο TUTR.TXT\n$");
 }
 
 TEST(PleaseWait, FillsRow25AndParksTheCursor) {
