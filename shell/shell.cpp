@@ -8,6 +8,7 @@
 
 #include "console/caps.h"
 #include "console/console.h"
+#include "drill/convert.h"
 #include "viewer/lesson.h"
 #include "viewer/viewer.h"
 
@@ -105,6 +106,15 @@ int check_lesson_file(const char* name, std::uint32_t expected) {
     std::exit(0);
 }
 
+// A menu key as the Latin layout sends it: the Greek letters on a to j choose as they do.
+static key_code menu_key(key_code k) {
+    char keys[2];
+    if (k <= 0xFF && latin_keys_of_greek(static_cast<unsigned char>(k), keys) == 1 && keys[0] >= 'a' &&
+        keys[0] <= 'z')
+        return static_cast<key_code>(keys[0]);
+    return k;
+}
+
 void run_menu() {
     for (;;) {
         file_rewind(&lesson_file);
@@ -114,7 +124,7 @@ void run_menu() {
         for (;;) {
             caps_force_off();
             // Waiting blocks instead of polling, so that the menu uses no CPU.
-            key_code k = kbd_wait();
+            key_code k = menu_key(kbd_wait());
             if (k >= 'a' && k <= 'i') {
                 view_section(k - 'a');
                 break;

@@ -63,28 +63,42 @@ TEST(ShellEndToEnd, AChangedLessonFileIsRefusedBeforeTheMenu) {
     EXPECT_EQ(t.output.find(prompt), std::string::npos) << prompt;
 }
 
-// A signal ends the program as its default would, with the terminal's modes restored.
+// Every signal whose default ends the program ends it so, on the menu and during a drill,
+// with the terminal's modes, its screen and its keypad restored.
 TEST(ShellEndToEnd, SignalsEndTheRunWithTheTerminalRestored) {
     struct {
         const char* how;
         int sig;
-    } cases[] = {{"\x03", SIGINT}, {nullptr, SIGTERM}, {nullptr, SIGHUP}, {"\x1c", SIGQUIT},
-                 {nullptr, SIGSEGV}, {nullptr, SIGABRT}};
-    for (const auto& c : cases) {
-        pty_screen t;
-        t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
-        ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump() << t.cursor().first << "," << t.cursor().second;
-        if (c.how)
-            t.send(c.how);
-        else
-            kill(t.pid, c.sig);
-        int status = t.wait_exit();
-        ASSERT_TRUE(WIFSIGNALED(status)) << c.sig << " status " << status;
-        EXPECT_EQ(WTERMSIG(status), c.sig);
-        EXPECT_TRUE(same_modes(t.modes_before, t.modes())) << c.sig;
-        // The alternate screen was left, and the cursor shown again.
-        EXPECT_NE(t.output.rfind("\x1b[?1049l"), std::string::npos) << c.sig;
-    }
+    } cases[] = {{"\x03", SIGINT},  {nullptr, SIGTERM}, {nullptr, SIGHUP},  {"\x1c", SIGQUIT},
+                 {nullptr, SIGSEGV}, {nullptr, SIGABRT}, {nullptr, SIGPIPE}, {nullptr, SIGALRM},
+                 {nullptr, SIGUSR1}, {nullptr, SIGUSR2}, {nullptr, SIGXCPU}, {nullptr, SIGXFSZ},
+                 {nullptr, SIGVTALRM}, {nullptr, SIGPROF}, {nullptr, SIGBUS}, {nullptr, SIGSYS},
+                 {nullptr, SIGRTMIN + 3}};
+    for (bool in_drill : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.sig) + (in_drill ? " in a drill" : " on the menu"));
+            pty_screen t;
+            t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {"PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock"});
+            ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
+            if (in_drill) {
+                t.send("b");
+                ASSERT_TRUE(t.wait_for(1, "ΣΕΛΙΔΑ  1")) << t.dump();
+                t.send(" ");
+                ASSERT_TRUE(t.wait_for(22, "╔═══════════╗")) << t.dump();
+            }
+            if (c.how)
+                t.send(c.how);
+            else
+                kill(t.pid, c.sig);
+            int status = t.wait_exit();
+            ASSERT_TRUE(WIFSIGNALED(status)) << " status " << status;
+            EXPECT_EQ(WTERMSIG(status), c.sig);
+            EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
+            // The alternate screen was left, and the keypad put back in its normal mode.
+            EXPECT_NE(t.output.rfind("\x1b[?1049l"), std::string::npos);
+            ASSERT_NE(t.output.rfind("\x1b[?1h"), std::string::npos);
+            EXPECT_GT(t.output.rfind("\x1b[?1l"), t.output.rfind("\x1b[?1h"));
+        }
 }
 
 // The lines of the shipped menu page in UTF-8, each padded or cut to width.

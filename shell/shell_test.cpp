@@ -168,7 +168,11 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
             fprintf(stderr, "menu cursor %d,%d; ", r, c);
         }
     };
-    term.script = {'A', 'J', 'k', 'z', 0xA8, KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
+    // Greek letters on other keys than a to j, a capital and an accented vowel are no
+    // choices either.
+    auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
+    term.script = {'A',          'J',          'k',          'z',     greek(u8"ρ"_cp737), greek(u8"κ"_cp737),
+                   greek(u8"Α"_cp737), greek(u8"ά"_cp737), KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
     EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0),
                 "menu cursor 25,13; row 25 \\[ {27}27 =>\\] cursor 24,1 flushes 1$");
 }
@@ -176,5 +180,12 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
 TEST_F(MenuTest, SectionKeysOpenTheirSectionAndTheMenuComesBack) {
     term.script = {'b', KEY_F1, 'i', KEY_PGUP, 'j'};
     // Each menu drawing and each section page flushes the keys typed meanwhile.
+    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
+}
+
+// With the keyboard in the Greek layout, the letters on the keys a to j choose as a to j.
+TEST_F(MenuTest, GreekLettersOnTheKeysAToJChooseAsTheyDo) {
+    auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
+    term.script = {greek(u8"β"_cp737), KEY_F1, greek(u8"ι"_cp737), KEY_PGUP, greek(u8"ξ"_cp737)};
     EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
 }
