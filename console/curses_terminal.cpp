@@ -126,7 +126,7 @@ static void on_quit_signal(int sig) {
 }
 
 // The backstop: the waiting signal ends the run with the terminal restored.
-static void on_backstop(int) { end_by(signal_waiting ? signal_waiting : SIGHUP); }
+static void on_backstop(int sig) { end_by(signal_waiting ? signal_waiting : sig); }
 
 static void on_size_change(int) {
     size_changed = 1;

@@ -60,9 +60,22 @@ std::string terminfo_without_cursor_motion() {
     return dir;
 }
 
-TEST(FrontDoorEndToEnd, TerminalTypes) {
+// A folder holding the Greek locale in ISO-8859-7; empty when it cannot be made.
+std::string greek_8bit_locale() {
+    std::string dir = temp_folder();
+    std::string cmd = "localedef -i el_GR -f ISO-8859-7 '" + dir + "/el_GR.ISO-8859-7' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        std::filesystem::remove_all(dir);
+        return "";
+    }
+    return dir;
+}
+
+TEST(FrontDoorEndToEnd, TerminalTypesAndLocales) {
     std::string terminfo = terminfo_without_cursor_motion();
     ASSERT_FALSE(terminfo.empty()) << "tic (package ncurses-bin) is needed";
+    std::string locales = greek_8bit_locale();
+    ASSERT_FALSE(locales.empty()) << "localedef and the locale sources (package locales) are needed";
     // Extra environment, whether the menu comes, a word of the reason on standard error.
     const struct {
         std::vector<std::string> env;
@@ -75,6 +88,11 @@ TEST(FrontDoorEndToEnd, TerminalTypes) {
         {{"TERM=nocup", "TERMINFO=" + terminfo}, false, "TERM=nocup names a terminal that cannot move"},
         {{"TERM=no-such-terminal-type"}, true, nullptr},
         {{"TERM=xterm-256color"}, true, nullptr},
+        // A locale that says nothing of the terminal is taken as UTF-8; one of another
+        // character set is refused, for the terminal would show the wrong characters.
+        {{"LANG=C"}, true, nullptr},
+        {{"LANG=POSIX", "LC_CTYPE=POSIX"}, true, nullptr},
+        {{"LANG=el_GR.ISO-8859-7", "LOCPATH=" + locales}, false, "the locale's character set is ISO-8859-7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.env[0]);
@@ -97,6 +115,7 @@ TEST(FrontDoorEndToEnd, TerminalTypes) {
         EXPECT_EQ(t.output.find('\x1b'), std::string::npos) << t.output;
     }
     std::filesystem::remove_all(terminfo);
+    std::filesystem::remove_all(locales);
 }
 
 // The grid's rows 1..n as the menu page holds them, read off a terminal of 25 rows.
@@ -217,11 +236,13 @@ TEST(FrontDoorEndToEnd, Arguments) {
         ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
         EXPECT_EQ(WEXITSTATUS(r.status), c.status);
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
-        if (c.out.empty())
+        if (c.out.empty()) {
             EXPECT_EQ(r.out, "");
+        }
         EXPECT_EQ(r.err.substr(0, c.err_start.size()), c.err_start);
-        if (c.err_start.empty())
+        if (c.err_start.empty()) {
             EXPECT_EQ(r.err, "");
+        }
     }
 }
 

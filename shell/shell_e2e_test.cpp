@@ -148,3 +148,27 @@ TEST(ShellEndToEnd, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// Ctrl-Z, under a shell with job control, stops the tutor with the terminal given back;
+// fg brings it back with its screen drawn again, reading keys as before.
+TEST(ShellEndToEnd, SuspendAndContinueRedraw) {
+    pty_screen t;
+    t.start({"bash", "--norc", "--noprofile", "-i"}, TUTR_BUILD_DIR, {"PS1=$ "});
+    t.send(std::string("'") + TUTR_BINARY + "'\r");
+    ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
+    std::string menu = t.dump();
+    std::size_t before = t.output.size();
+    t.send("\x1a");
+    ASSERT_TRUE(t.wait_for_any("Stopped")) << t.dump();
+    EXPECT_NE(t.output.find("\x1b[?1049l", before), std::string::npos);
+    t.send("fg\r");
+    ASSERT_TRUE(t.wait_until([&] { return t.dump() == menu && menu_shown(t); })) << t.dump();
+    t.send("c");
+    ASSERT_TRUE(t.wait_until([&] { return t.row(1, 64, 79) == "ΣΕΛΙΔΑ  1 ΑΠΟ  7"; })) << t.dump();
+    t.send("\x1bOP");
+    ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
+    t.send("j");
+    ASSERT_TRUE(t.wait_for_any("$ ")) << t.dump();
+    t.send("exit\r");
+    EXPECT_EQ(t.wait_exit(), 0);
+}

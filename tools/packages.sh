@@ -18,4 +18,4 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libpulse-dev"
 # What the tests need besides: the test frameworks, the terminal emulator, and the real
 # services that the end-to-end tests drive (sound server, print queue, X server, tracer).
 TEST_PACKAGES="libgtest-dev libvterm-dev ncurses-term strace pulseaudio pulseaudio-utils hunspell hunspell-el
- cups cups-client cups-filters xvfb x11-xkb-utils x11-utils x11-xserver-utils xdotool libx11-dev man-db groff-base dpkg-dev"
+ cups cups-client cups-filters xvfb x11-xkb-utils x11-utils x11-xserver-utils xdotool libx11-dev man-db groff-base dpkg-dev locales"
