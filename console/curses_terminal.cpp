@@ -105,6 +105,7 @@ static void end_by(int sig) {
 
 static void on_fatal_signal(int sig) { end_by(sig); }
 
+// Wakes the key wait, from a signal handler.
 static void wake() {
     if (wake_pipe[1] >= 0 && write(wake_pipe[1], "", 1) < 0) {
         // A full pipe already holds a wake-up.
@@ -147,6 +148,9 @@ static void install_signal_handlers() {
         struct sigaction sa;
         memset(&sa, 0, sizeof sa);
         sa.sa_handler = handler;
+        // The reads of the lesson file and the other calls go on across a resize; the key
+        // wait is woken through the pipe.
+        sa.sa_flags = SA_RESTART;
         sigemptyset(&sa.sa_mask);
         sigaction(sig, &sa, nullptr);
     };
