@@ -170,7 +170,9 @@ static void install_signal_handlers() {
     have_backstop_timer = timer_create(CLOCK_MONOTONIC, &ev, &backstop_timer) == 0;
 }
 
-bool curses_codeset_usable(const char* codeset) {
+// Whether a locale whose codeset is named so can be used: UTF-8 itself, or ASCII, which
+// says nothing of the terminal and is taken as UTF-8.
+static bool codeset_usable(const char* codeset) {
     return strcmp(codeset, "UTF-8") == 0 || strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
            strcmp(codeset, "ASCII") == 0;
 }
@@ -198,7 +200,7 @@ const char* curses_terminal_problem() {
     // nothing of the terminal's character set (C, POSIX) is taken as C.UTF-8.
     setlocale(LC_ALL, "");
     const char* codeset = nl_langinfo(CODESET);
-    if (!curses_codeset_usable(codeset)) {
+    if (!codeset_usable(codeset)) {
         snprintf(reason, sizeof reason,
                  "the locale's character set is %s; tutr needs a UTF-8 terminal and locale, "
                  "for example LANG=el_GR.UTF-8",
@@ -251,7 +253,9 @@ static attr_t curses_attribute(std::uint8_t a, short* pair) {
     return extra;
 }
 
-int curses_shown_row(int r, int height) {
+// The 0-based terminal row that shows 0-based grid row r on a terminal of height rows, or
+// -1 when it is not shown: the last row shows the grid's last, the rows above its first.
+static int shown_row(int r, int height) {
     if (height >= SCREEN_ROWS)
         return r;
     if (r == SCREEN_ROWS - 1)
@@ -330,7 +334,7 @@ struct curses_display : terminal {
         last_cursor = cursor;
         int cols = COLS < SCREEN_COLS ? COLS : SCREEN_COLS;
         for (int r = 0; r < SCREEN_ROWS; ++r) {
-            int row = curses_shown_row(r, LINES);
+            int row = shown_row(r, LINES);
             if (row < 0)
                 continue;
             for (int c = 0; c < cols; ++c) {
@@ -348,7 +352,7 @@ struct curses_display : terminal {
         }
         shown_valid = true;
         // A cursor on a row that is not shown stands on the nearest row above it.
-        int cr = curses_shown_row(cursor / SCREEN_COLS, LINES), cc = cursor % SCREEN_COLS;
+        int cr = shown_row(cursor / SCREEN_COLS, LINES), cc = cursor % SCREEN_COLS;
         if (cr < 0)
             cr = LINES >= 2 ? LINES - 2 : 0;
         move(cr, cc < cols ? cc : cols - 1);
