@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -155,9 +156,9 @@ TEST_F(CapsX11, TutorHoldsCapsLockOffOnTheMenuAndRestoresItOnJ) {
     EXPECT_EQ(x->lock_state("Num Lock"), "on");
 }
 
-// A lesson file that fails after the menu has shown ends the tutor with Caps Lock as
-// the menu left it.
-TEST_F(CapsX11, TutorLeavesCapsLockOffAfterAFatalError) {
+// A lesson file that fails after the menu has shown ends the tutor with Caps Lock put
+// back as it was found.
+TEST_F(CapsX11, TutorPutsCapsLockBackAfterAFatalError) {
     set_lock("Caps_Lock", "Caps Lock", true);
     std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "caps_fatal";
     std::filesystem::create_directories(dir);
@@ -171,8 +172,34 @@ TEST_F(CapsX11, TutorLeavesCapsLockOffAfterAFatalError) {
     t.send("i");
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
-    EXPECT_EQ(x->lock_state("Caps Lock"), "off");
+    EXPECT_EQ(x->lock_state("Caps Lock"), "on");
     std::filesystem::remove_all(dir);
+}
+
+// An interrupt, a termination or a hang-up, on the menu or during a drill, ends the tutor
+// by that signal with Caps Lock put back.
+TEST_F(CapsX11, TutorPutsCapsLockBackWhenASignalEndsIt) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP})
+        for (bool in_drill : {false, true}) {
+            SCOPED_TRACE(std::to_string(sig) + (in_drill ? " in a drill" : " on the menu"));
+            set_lock("Caps_Lock", "Caps Lock", true);
+            pty_screen t;
+            t.start({TUTR_BINARY}, TUTR_BUILD_DIR,
+                    {"DISPLAY=" + x->display, "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock"});
+            ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
+            if (in_drill) {
+                t.send("b");
+                ASSERT_TRUE(t.wait_for(1, "ΣΕΛΙΔΑ  1")) << t.dump();
+                t.send(" ");
+                ASSERT_TRUE(t.wait_for(22, "╔═══════════╗")) << t.dump();
+            }
+            EXPECT_EQ(x->lock_state("Caps Lock"), "off");
+            kill(t.pid, sig);
+            int status = t.wait_exit();
+            ASSERT_TRUE(WIFSIGNALED(status)) << status;
+            EXPECT_EQ(WTERMSIG(status), sig);
+            EXPECT_EQ(x->lock_state("Caps Lock"), "on");
+        }
 }

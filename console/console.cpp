@@ -1,5 +1,9 @@
 #include "console/console.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include "console/caps.h"
 #include "console/terminal.h"
 
 // The grid, row-major: character in the low byte, attribute in the high byte.
@@ -105,16 +109,37 @@ void con_show() {
         term->show(cells, cursor_pos);
 }
 
+void con_check_signal() {
+    int sig = term ? term->pending_signal() : 0;
+    if (sig == 0)
+        return;
+    caps_restore();
+    con_shutdown();
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
 key_code kbd_poll() {
+    con_check_signal();
     con_show();
-    return term ? term->next_key(false) : 0;
+    key_code k = term ? term->next_key(false) : 0;
+    con_check_signal();
+    return k;
 }
 
 key_code kbd_wait() {
+    con_check_signal();
     con_show();
     key_code k = 0;
-    while (term && k == 0)
+    while (term && k == 0) {
         k = term->next_key(true);
+        con_check_signal();
+    }
     return k;
 }
 

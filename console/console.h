@@ -53,5 +53,9 @@ void con_show();
 void con_bell();
 // Shows the grid a last time and gives the terminal back.
 void con_shutdown();
+// Ends the run when a terminating signal waits: Caps Lock and the terminal are put back,
+// then the signal ends the process as its default would. The key waits call it; so does
+// every other wait that a user may want to interrupt.
+void con_check_signal();
 // Attaches the terminal binding; the grid starts anew, not initialised.
 void con_attach(terminal* t);

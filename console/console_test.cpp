@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/caps_fake.h"
 #include "console/memory_terminal.h"
 
 struct ConsoleTest : ::testing::Test {
@@ -140,4 +145,32 @@ TEST_F(ConsoleTest, EveryWaitShowsTheGrid) {
     con_bell();
     EXPECT_EQ(term.shows, before + 3);
     EXPECT_EQ(term.bells, 1);
+}
+
+// A terminating signal that waits ends the run at the next key wait or poll: Caps Lock
+// and the terminal are put back first, then the signal ends the process.
+TEST(ConsoleSignal, AWaitingSignalEndsTheRunAtTheNextKeyRead) {
+    for (bool wait : {true, false}) {
+        caps_fake* caps = shared_caps_fake();
+        caps->flags = CAPS_LOCK_FLAG;
+        EXPECT_EXIT(
+            {
+                memory_terminal term;
+                con_attach(&term);
+                con_goto(1, 1);
+                caps_use(caps);
+                caps_save();
+                caps_force_off();
+                term.on_stop = [] { std::fputs("[terminal restored]", stderr); };
+                term.script = {'a'};
+                term.before_read = [&](bool) { term.signal = SIGHUP; };
+                wait ? kbd_wait() : kbd_poll();
+                std::fputs("the key was read", stderr);
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(SIGHUP), "^\\[terminal restored\\]$")
+            << (wait ? "wait" : "poll");
+        EXPECT_EQ(caps->flags, CAPS_LOCK_FLAG);
+    }
+    caps_use(nullptr);
 }

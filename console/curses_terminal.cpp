@@ -1,12 +1,19 @@
 #include "console/curses_terminal.h"
 
 #include <curses.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <poll.h>
 #include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <term.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "console/cp737.h"
@@ -21,14 +28,51 @@ static volatile sig_atomic_t terminal_taken;
 // at start so that a signal handler only has to write it.
 static char restore_sequence[256];
 static size_t restore_length;
+// The terminal type handed to the library: TERM, or the stand-in for a type unknown.
+static const char* terminal_type;
+// A signal that waits for the key wait or a pause to end the run in order.
+static volatile sig_atomic_t signal_waiting;
+// Set by SIGWINCH until the display has taken the new size.
+static volatile sig_atomic_t size_changed;
+// Written by the signal handlers to wake the key wait.
+static int wake_pipe[2] = {-1, -1};
+// Ends the run by the waiting signal if it was not acted on in time.
+static timer_t backstop_timer;
+static bool have_backstop_timer;
+
+// Milliseconds an ESC waits for the rest of its sequence before it is the Escape key.
+constexpr int ESCAPE_DELAY_MS = 25;
+// Seconds a signal may wait for the run to end in order before it ends it at once.
+constexpr int SIGNAL_GRACE_S = 1;
+// Types tried, in order, when terminfo does not know TERM; today's emulators speak them.
+static const char* const FALLBACK_TYPES[] = {"xterm-256color", "xterm", "vt100"};
 
 // Curses' colour numbers for the PC's colours 0..7.
 static const short PC_TO_CURSES_COLOUR[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                             COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-static void add_capability(const char* name) {
+// The terminfo keys given to the decoder: capability, key.
+static const struct {
+    const char* name;
+    key_code key;
+} TERMINFO_KEYS[] = {
+    {"kf1", 0x3B00},   {"kf2", 0x3C00},  {"kf3", 0x3D00},   {"kf4", 0x3E00},  {"kf5", 0x3F00},
+    {"kf6", 0x4000},   {"kf7", 0x4100},  {"kf8", 0x4200},   {"kf9", 0x4300},  {"kf10", 0x4400},
+    {"kf11", 0x8500},  {"kf12", 0x8600}, {"khome", 0x4700}, {"kcuu1", 0x4800}, {"kpp", 0x4900},
+    {"kcub1", 0x4B00}, {"kcuf1", 0x4D00}, {"kend", 0x4F00}, {"kcud1", 0x5000}, {"knp", 0x5100},
+    {"kich1", 0x5200}, {"kdch1", 0x5300}, {"kent", 0x0D},
+};
+constexpr int TERMINFO_KEY_COUNT = sizeof TERMINFO_KEYS / sizeof TERMINFO_KEYS[0];
+
+// A terminfo string capability, or null when the terminal has none.
+static const char* capability(const char* name) {
     char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<char*>(-1))
+    return s == nullptr || s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
+static void add_capability(const char* name) {
+    const char* s = capability(name);
+    if (s == nullptr)
         return;
     size_t n = strlen(s);
     if (restore_length + n < sizeof restore_sequence) {
@@ -47,28 +91,151 @@ void curses_emergency_restore() {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_modes);
 }
 
-// Restores the terminal and lets the signal end the process as its default would.
-static void on_fatal_signal(int sig) {
+// Restores the terminal and lets sig end the process as its default would.
+static void end_by(int sig) {
     curses_emergency_restore();
     signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
+    _exit(128 + sig);
 }
 
+static void on_fatal_signal(int sig) { end_by(sig); }
+
+// Wakes the key wait, from a signal handler.
+static void wake() {
+    if (wake_pipe[1] >= 0 && write(wake_pipe[1], "", 1) < 0) {
+        // A full pipe already holds a wake-up.
+    }
+}
+
+// Interrupt, termination and hang-up end the run from the key wait or a pause, where
+// Caps Lock can be put back; a second one, or the grace running out, ends it at once.
+static void on_quit_signal(int sig) {
+    if (signal_waiting || !terminal_taken)
+        end_by(signal_waiting ? signal_waiting : sig);
+    signal_waiting = sig;
+    if (have_backstop_timer) {
+        struct itimerspec at = {};
+        at.it_value.tv_sec = SIGNAL_GRACE_S;
+        timer_settime(backstop_timer, 0, &at, nullptr);
+    }
+    wake();
+}
+
+// The backstop: the waiting signal ends the run with the terminal restored.
+static void on_backstop(int sig) { end_by(signal_waiting ? signal_waiting : sig); }
+
+static void on_size_change(int) {
+    size_changed = 1;
+    wake();
+}
+
+// Every signal whose default ends the process restores the terminal first; signals that
+// the user's shell ignores stay ignored.
 static void install_signal_handlers() {
-    static const int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-    struct sigaction sa;
-    memset(&sa, 0, sizeof sa);
-    sa.sa_handler = on_fatal_signal;
-    sigemptyset(&sa.sa_mask);
-    for (int sig : SIGNALS)
+    static const int FATAL_SIGNALS[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,
+                                        SIGTRAP, SIGSYS,  SIGPIPE, SIGALRM, SIGUSR1,   SIGUSR2,
+                                        SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO};
+    static const int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+    auto install = [](int sig, void (*handler)(int)) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+            return;
+        struct sigaction sa;
+        memset(&sa, 0, sizeof sa);
+        sa.sa_handler = handler;
+        // The reads of the lesson file and the other calls go on across a resize; the key
+        // wait is woken through the pipe.
+        sa.sa_flags = SA_RESTART;
+        sigemptyset(&sa.sa_mask);
         sigaction(sig, &sa, nullptr);
+    };
+    for (int sig : FATAL_SIGNALS)
+        install(sig, on_fatal_signal);
+    for (int sig = SIGRTMIN + 1; sig <= SIGRTMAX; ++sig)
+        install(sig, on_fatal_signal);
+    for (int sig : QUIT_SIGNALS)
+        install(sig, on_quit_signal);
+    install(SIGWINCH, on_size_change);
+    // The backstop has a signal of its own, so that the program's alarm stays free.
+    install(SIGRTMIN, on_backstop);
+    struct sigevent ev;
+    memset(&ev, 0, sizeof ev);
+    ev.sigev_notify = SIGEV_SIGNAL;
+    ev.sigev_signo = SIGRTMIN;
+    have_backstop_timer = timer_create(CLOCK_MONOTONIC, &ev, &backstop_timer) == 0;
 }
 
-// Makes the library write UTF-8: the user's locale when it is UTF-8, else C.UTF-8.
-static void choose_utf8_locale() {
+// Whether a locale whose codeset is named so can be used: UTF-8 itself, or ASCII, which
+// says nothing of the terminal and is taken as UTF-8.
+static bool codeset_usable(const char* codeset) {
+    return strcmp(codeset, "UTF-8") == 0 || strcmp(codeset, "ANSI_X3.4-1968") == 0 ||
+           strcmp(codeset, "ASCII") == 0;
+}
+
+// Whether terminfo knows type as a terminal that can move the cursor; err as setupterm's.
+static bool type_usable(const char* type, int* err) {
+    *err = 0;
+    bool ok = setupterm(type, STDOUT_FILENO, err) == OK;
+    if (ok && capability("cup") == nullptr) {
+        ok = false;
+        *err = 1;
+    }
+    if (cur_term)
+        del_curterm(cur_term);
+    return ok;
+}
+
+const char* curses_terminal_problem() {
+    static char reason[512];
+    if (!isatty(STDIN_FILENO))
+        return "standard input is not a terminal; run tutr in a terminal window";
+    if (!isatty(STDOUT_FILENO))
+        return "standard output is not a terminal; run tutr in a terminal window";
+    // The library writes UTF-8: in the user's locale when it is UTF-8; a locale that says
+    // nothing of the terminal's character set (C, POSIX) is taken as C.UTF-8.
     setlocale(LC_ALL, "");
-    if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
-        setlocale(LC_CTYPE, "C.UTF-8");
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset_usable(codeset)) {
+        snprintf(reason, sizeof reason,
+                 "the locale's character set is %s; tutr needs a UTF-8 terminal and locale, "
+                 "for example LANG=el_GR.UTF-8",
+                 codeset);
+        return reason;
+    }
+    if (strcmp(codeset, "UTF-8") != 0 && setlocale(LC_CTYPE, "C.UTF-8") == nullptr)
+        return "no UTF-8 locale is installed (C.UTF-8 is missing); set LANG to a UTF-8 locale";
+    const char* term = getenv("TERM");
+    if (term == nullptr || *term == 0)
+        return "TERM is not set; run tutr in a terminal emulator, or set TERM to the "
+               "terminal's type (for example TERM=xterm-256color)";
+    int err;
+    if (strcmp(term, "dumb") != 0 && type_usable(term, &err)) {
+        terminal_type = term;
+        return nullptr;
+    }
+    if (strcmp(term, "dumb") == 0 || err == 1) {
+        snprintf(reason, sizeof reason,
+                 "TERM=%s names a terminal that cannot move the cursor; run tutr in a terminal "
+                 "emulator, or set TERM to the terminal's type (for example TERM=xterm-256color)",
+                 term);
+        return reason;
+    }
+    if (err != -1)
+        for (const char* type : FALLBACK_TYPES)
+            if (type_usable(type, &err)) {
+                terminal_type = type;
+                return nullptr;
+            }
+    snprintf(reason, sizeof reason,
+             "TERM=%s is not in the terminfo database, and neither is xterm-256color, xterm or "
+             "vt100; install the package ncurses-base, or set TERM to a known type",
+             term);
+    return reason;
 }
 
 static attr_t curses_attribute(std::uint8_t a, short* pair) {
@@ -86,6 +253,16 @@ static attr_t curses_attribute(std::uint8_t a, short* pair) {
     return extra;
 }
 
+// The 0-based terminal row that shows 0-based grid row r on a terminal of height rows, or
+// -1 when it is not shown: the last row shows the grid's last, the rows above its first.
+static int shown_row(int r, int height) {
+    if (height >= SCREEN_ROWS)
+        return r;
+    if (r == SCREEN_ROWS - 1)
+        return height - 1;
+    return r < height - 1 ? r : -1;
+}
+
 struct curses_display : terminal {
     bool started = false;
     // The cells as last sent, to send only what changed.
@@ -93,27 +270,43 @@ struct curses_display : terminal {
     bool shown_valid = false;
     const std::uint16_t* last_cells = nullptr;
     int last_cursor = 0;
+    // Bytes read from the terminal and not yet decoded.
+    unsigned char input[256];
+    int input_at = 0, input_end = 0;
+    key_decoder decoder;
+    key_string terminal_keys[TERMINFO_KEY_COUNT];
 
     void start() override {
         if (started)
             return;
         started = true;
         have_saved_modes = tcgetattr(STDIN_FILENO, &saved_modes) == 0;
-        choose_utf8_locale();
-        if (newterm(nullptr, stdout, stdin) == nullptr)
-            return;
+        if (terminal_type == nullptr && curses_terminal_problem() != nullptr)
+            terminal_type = "";
+        if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            wake_pipe[0] = wake_pipe[1] = -1;
+        // Before the library starts, so that it leaves these signals to us.
+        install_signal_handlers();
+        if (*terminal_type == 0 || newterm(terminal_type, stdout, stdin) == nullptr) {
+            fprintf(stderr, "tutr: the terminal cannot be set up (TERM=%s)\n", terminal_type);
+            exit(1);
+        }
         add_capability("sgr0");
         add_capability("cnorm");
         add_capability("rmkx");
         add_capability("rmcup");
+        int n = 0;
+        for (const auto& k : TERMINFO_KEYS)
+            if (const char* s = capability(k.name); s && s[0] == 0x1B)
+                terminal_keys[n++] = {s, k.key};
+        decoder.terminal_keys = terminal_keys;
+        decoder.terminal_key_count = n;
         terminal_taken = 1;
-        install_signal_handlers();
         cbreak();
         noecho();
         nonl();
         intrflush(stdscr, FALSE);
         keypad(stdscr, TRUE);
-        set_escdelay(25);
         if (has_colors()) {
             start_color();
             use_default_colors();
@@ -122,14 +315,28 @@ struct curses_display : terminal {
         shown_valid = false;
     }
 
+    // Takes a new size of the terminal, after which the whole grid is sent again.
+    void take_size() {
+        size_changed = 0;
+        struct winsize ws;
+        if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+            resize_term(ws.ws_row, ws.ws_col);
+        clear();
+        shown_valid = false;
+    }
+
     void show(const std::uint16_t* cells, int cursor) override {
         if (!terminal_taken)
             return;
+        if (size_changed)
+            take_size();
         last_cells = cells;
         last_cursor = cursor;
-        int rows = LINES < SCREEN_ROWS ? LINES : SCREEN_ROWS;
         int cols = COLS < SCREEN_COLS ? COLS : SCREEN_COLS;
-        for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < SCREEN_ROWS; ++r) {
+            int row = shown_row(r, LINES);
+            if (row < 0)
+                continue;
             for (int c = 0; c < cols; ++c) {
                 int i = r * SCREEN_COLS + c;
                 if (shown_valid && shown[i] == cells[i])
@@ -140,49 +347,77 @@ struct curses_display : terminal {
                 attr_t at = curses_attribute(static_cast<std::uint8_t>(cells[i] >> 8), &pair);
                 cchar_t cc;
                 setcchar(&cc, wc, at, pair, nullptr);
-                mvadd_wch(r, c, &cc);
+                mvadd_wch(row, c, &cc);
             }
+        }
         shown_valid = true;
-        int cr = cursor / SCREEN_COLS, cc = cursor % SCREEN_COLS;
-        move(cr < rows ? cr : rows - 1, cc < cols ? cc : cols - 1);
+        // A cursor on a row that is not shown stands on the nearest row above it.
+        int cr = shown_row(cursor / SCREEN_COLS, LINES), cc = cursor % SCREEN_COLS;
+        if (cr < 0)
+            cr = LINES >= 2 ? LINES - 2 : 0;
+        move(cr, cc < cols ? cc : cols - 1);
         refresh();
     }
 
-    // After a resize the whole grid is sent again to a cleared screen.
-    void redraw() {
-        clear();
-        shown_valid = false;
-        if (last_cells)
-            show(last_cells, last_cursor);
+    // The input has closed (the window went, the line hung up): the run ends as on SIGHUP.
+    void hang_up() {
+        if (!signal_waiting)
+            signal_waiting = SIGHUP;
     }
 
     key_code next_key(bool wait) override {
         if (!terminal_taken)
             return 0;
-        timeout(wait ? -1 : 0);
         for (;;) {
-            wint_t ch;
-            int status = get_wch(&ch);
-            if (status == ERR) {
-                if (!wait)
+            if (signal_waiting)
+                return 0;
+            if (size_changed && last_cells)
+                show(last_cells, last_cursor);
+            while (input_at < input_end)
+                if (key_code k = key_decode(&decoder, input[input_at++]))
+                    return k;
+            bool escape = key_decode_in_escape(&decoder);
+            struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+            int n = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, escape ? ESCAPE_DELAY_MS : wait ? -1 : 0);
+            if (n < 0) {
+                if (errno == EINTR || errno == EAGAIN)
+                    continue;
+                hang_up();
+                return 0;
+            }
+            if (n > 0 && (fds[1].revents & POLLIN)) {
+                char drain[64];
+                while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+                }
+            }
+            if (n > 0 && fds[0].revents != 0) {
+                ssize_t got = read(STDIN_FILENO, input, sizeof input);
+                if (got > 0) {
+                    input_at = 0;
+                    input_end = static_cast<int>(got);
+                } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                    hang_up();
                     return 0;
-                // A closed input would otherwise spin; a hang-up signal ends us soon.
-                usleep(20000);
+                }
                 continue;
             }
-            if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-                redraw();
-                continue;
+            if (n == 0) {
+                if (escape) {
+                    if (key_code k = key_decode_timeout(&decoder))
+                        return k;
+                    continue;
+                }
+                return 0;
             }
-            key_code k = key_from_terminal(status == KEY_CODE_YES, static_cast<unsigned>(ch));
-            if (k != 0)
-                return k;
         }
     }
 
     void discard_keys() override {
-        if (terminal_taken)
-            flushinp();
+        if (!terminal_taken)
+            return;
+        tcflush(STDIN_FILENO, TCIFLUSH);
+        input_at = input_end = 0;
+        key_decode_reset(&decoder);
     }
 
     void sound_bell() override {
@@ -198,6 +433,8 @@ struct curses_display : terminal {
         if (have_saved_modes)
             tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
     }
+
+    int pending_signal() override { return signal_waiting; }
 };
 
 terminal* curses_terminal() {

@@ -3,6 +3,11 @@
 
 #include "console/terminal.h"
 
+// Why the tutor cannot run on the standard input and output and the terminal type that
+// TERM names, as one line for the user; null when it can. Chooses the locale, and the
+// terminal type to use in place of one that terminfo does not know. Draws nothing.
+const char* curses_terminal_problem();
+
 // The process's one real terminal.
 terminal* curses_terminal();
 

@@ -46,15 +46,39 @@ TEST(KeyboardEndToEnd, PageKeysAndF1InEachTerminalType) {
     }
 }
 
-// Greek letters, a lone Escape and a letter outside the code page are no menu keys.
-TEST(KeyboardEndToEnd, GreekLettersAndEscapeAreNoMenuKeys) {
+// Greek letters on other keys than a to j, a lone Escape, a letter outside the code page,
+// Alt with a letter, terminals' replies and keys of other terminal types do nothing on the
+// menu: escape sequences are dropped whole, never read as their letters.
+TEST(KeyboardEndToEnd, EscapeSequencesAndOtherKeysDoNothingOnTheMenu) {
     pty_screen t;
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
     std::string menu = t.dump();
-    t.send("αβ\x1b" "é");
-    t.settle(200);
-    EXPECT_EQ(t.dump(), menu);
+    for (const char* keys : {"ωρ", "\x1b", "é", "\x1b" "a", "\x1b" "c", "\x1b" "j", "\x1bβ", "\x1b[?64;1c",
+                             "\x1b[>1;4000;0c", "\x1b[F", "\x1b[1;5P", "\x1b[24;80R", "\x1bOj"}) {
+        t.send(keys);
+        t.settle(100);
+        EXPECT_EQ(t.dump(), menu) << keys;
+    }
+    t.send("j");
+    EXPECT_EQ(WEXITSTATUS(t.wait_exit()), 0);
+}
+
+// A malformed byte costs only itself: the key after it acts at once.
+TEST(KeyboardEndToEnd, TheKeyAfterAMalformedByteActsAtOnce) {
+    pty_screen t;
+    t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
+    auto on_menu = [&] { return t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); }); };
+    ASSERT_TRUE(on_menu()) << t.dump();
+    // A cut lead byte, bytes UTF-8 never uses, a stray continuation, an ISO-8859-7 α, a
+    // lead cut after two of its three bytes.
+    for (const char* bytes : {"\xc3", "\xff", "\xfe", "\x80", "\xe1", "\xe6\x80", "\xf0\x9f\x98"}) {
+        t.send(std::string(bytes) + "c");
+        EXPECT_TRUE(t.wait_until([&] { return t.row(1, 64, 79) == "ΣΕΛΙΔΑ  1 ΑΠΟ  7"; }, 1000))
+            << int(static_cast<unsigned char>(bytes[0])) << "\n" << t.dump();
+        t.send("\x1bOP");
+        ASSERT_TRUE(on_menu()) << t.dump();
+    }
     t.send("j");
     EXPECT_EQ(WEXITSTATUS(t.wait_exit()), 0);
 }

@@ -1,37 +1,171 @@
 #include "console/keys.h"
 
-#include <curses.h>
+#include <cstring>
 
 #include "console/cp737.h"
 
-// The extended keys: terminal library code, PC scan code.
-static const struct {
-    int curses_key;
-    int scan_code;
-} EXTENDED_KEYS[] = {
-    {KEY_F(1), 0x3B},  {KEY_F(2), 0x3C},  {KEY_F(3), 0x3D}, {KEY_F(4), 0x3E},
-    {KEY_F(5), 0x3F},  {KEY_F(6), 0x40},  {KEY_F(7), 0x41}, {KEY_F(8), 0x42},
-    {KEY_F(9), 0x43},  {KEY_F(10), 0x44}, {KEY_F(11), 0x85}, {KEY_F(12), 0x86},
-    {KEY_HOME, 0x47},  {KEY_UP, 0x48},    {KEY_PPAGE, 0x49}, {KEY_LEFT, 0x4B},
-    {KEY_RIGHT, 0x4D}, {KEY_END, 0x4F},   {KEY_DOWN, 0x50},  {KEY_NPAGE, 0x51},
-    {KEY_IC, 0x52},    {KEY_DC, 0x53},
+constexpr unsigned char ESC = 0x1B;
+
+// The sequences that terminals commonly send, in both the cursor-key modes: bytes, key.
+static const key_string COMMON_KEYS[] = {
+    {"\x1b[A", 0x4800},   {"\x1b[B", 0x5000},   {"\x1b[C", 0x4D00},   {"\x1b[D", 0x4B00},
+    {"\x1b[H", 0x4700},   {"\x1b[F", 0x4F00},   {"\x1bOA", 0x4800},   {"\x1bOB", 0x5000},
+    {"\x1bOC", 0x4D00},   {"\x1bOD", 0x4B00},   {"\x1bOH", 0x4700},   {"\x1bOF", 0x4F00},
+    {"\x1b[1~", 0x4700},  {"\x1b[2~", 0x5200},  {"\x1b[3~", 0x5300},  {"\x1b[4~", 0x4F00},
+    {"\x1b[5~", 0x4900},  {"\x1b[6~", 0x5100},  {"\x1b[7~", 0x4700},  {"\x1b[8~", 0x4F00},
+    {"\x1bOP", 0x3B00},   {"\x1bOQ", 0x3C00},   {"\x1bOR", 0x3D00},   {"\x1bOS", 0x3E00},
+    {"\x1b[11~", 0x3B00}, {"\x1b[12~", 0x3C00}, {"\x1b[13~", 0x3D00}, {"\x1b[14~", 0x3E00},
+    {"\x1b[15~", 0x3F00}, {"\x1b[17~", 0x4000}, {"\x1b[18~", 0x4100}, {"\x1b[19~", 0x4200},
+    {"\x1b[20~", 0x4300}, {"\x1b[21~", 0x4400}, {"\x1b[23~", 0x8500}, {"\x1b[24~", 0x8600},
+    {"\x1b[[A", 0x3B00},  {"\x1b[[B", 0x3C00},  {"\x1b[[C", 0x3D00},  {"\x1b[[D", 0x3E00},
+    {"\x1b[[E", 0x3F00},  {"\x1bOM", 0x0D},
 };
 
-key_code key_from_terminal(bool is_function_key, unsigned ch) {
-    if (is_function_key) {
-        if (ch == KEY_ENTER)
-            return 0x0D;
-        if (ch == KEY_BACKSPACE)
-            return 0x08;
-        for (const auto& k : EXTENDED_KEYS)
-            if (static_cast<unsigned>(k.curses_key) == ch)
-                return static_cast<key_code>(k.scan_code << 8);
+// The key of a complete escape sequence, or 0 when it is none that we know.
+static key_code sequence_key(const key_decoder* d) {
+    if (d->sequence_overflow)
+        return 0;
+    std::size_t n = static_cast<std::size_t>(d->sequence_length);
+    auto same = [&](const char* s) { return std::strlen(s) == n && std::memcmp(s, d->sequence, n) == 0; };
+    for (int i = 0; i < d->terminal_key_count; ++i)
+        if (d->terminal_keys[i].bytes && same(d->terminal_keys[i].bytes))
+            return d->terminal_keys[i].key;
+    for (const auto& k : COMMON_KEYS)
+        if (same(k.bytes))
+            return k.key;
+    return 0;
+}
+
+static void end_sequence(key_decoder* d) {
+    d->sequence_length = 0;
+    d->sequence_overflow = false;
+}
+
+static void append(key_decoder* d, unsigned char b) {
+    if (d->sequence_length < KEY_SEQUENCE_MAX)
+        d->sequence[d->sequence_length++] = b;
+    else
+        d->sequence_overflow = true;
+}
+
+// The key of a whole character.
+static key_code character_key(key_decoder* d, char32_t cp) {
+    if (d->drop_character) {
+        d->drop_character = false;
         return 0;
     }
-    if (ch == '\n' || ch == '\r')
+    if (cp == '\n' || cp == '\r')
         return 0x0D;
-    if (ch == 0x7F)
+    if (cp == 0x7F)
         return 0x08;
-    int b = cp737_from_unicode(ch);
+    // The code page has no letters with both dialytika and tonos: they come as their
+    // dialytika form.
+    if (cp == U'ΐ')
+        cp = U'ϊ';
+    if (cp == U'ΰ')
+        cp = U'ϋ';
+    int b = cp737_from_unicode(cp);
     return b < 0 ? 0 : static_cast<key_code>(b);
+}
+
+// A byte outside an escape sequence.
+static key_code plain_byte(key_decoder* d, unsigned char b) {
+    if (d->utf8_missing > 0) {
+        if (b >= d->next_low && b <= d->next_high) {
+            d->code_point = d->code_point << 6 | (b & 0x3F);
+            d->next_low = 0x80;
+            d->next_high = 0xBF;
+            if (--d->utf8_missing == 0)
+                return character_key(d, d->code_point);
+            return 0;
+        }
+        // The character was cut: what came of it is dropped, and this byte starts anew.
+        d->utf8_missing = 0;
+        d->drop_character = false;
+    }
+    if (b == ESC) {
+        d->drop_character = false;
+        append(d, b);
+        return 0;
+    }
+    if (b < 0x80)
+        return character_key(d, b);
+    // The lead bytes of well-formed UTF-8: the count of bytes that follow, the range of
+    // the first of them.
+    int missing;
+    unsigned char low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF)
+        missing = 1;
+    else if (b >= 0xE0 && b <= 0xEF)
+        missing = 2, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+    else if (b >= 0xF0 && b <= 0xF4)
+        missing = 3, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+    else {
+        // A stray continuation byte, an overlong lead or a byte UTF-8 never uses.
+        d->drop_character = false;
+        return 0;
+    }
+    d->code_point = b & (0x3F >> missing);
+    d->utf8_missing = missing;
+    d->next_low = low;
+    d->next_high = high;
+    return 0;
+}
+
+// A byte after an ESC.
+static key_code escape_byte(key_decoder* d, unsigned char b) {
+    if (d->sequence_length == 1) {
+        if (b == '[' || b == 'O') {
+            append(d, b);
+            return 0;
+        }
+        if (b == ESC)
+            return 0x1B;  // the first ESC was the Escape key; the second waits
+        end_sequence(d);
+        if (b >= 0x80) {
+            // Alt with a character that takes more bytes: the whole character goes.
+            d->drop_character = true;
+            return plain_byte(d, b);
+        }
+        return 0;  // Alt with a key
+    }
+    // The console's function keys are ESC [ [ and one letter.
+    bool console_key = d->sequence_length == 2 && d->sequence[1] == '[' && b == '[';
+    if (console_key || (b >= 0x20 && b <= 0x3F)) {
+        append(d, b);
+        return 0;
+    }
+    if (b >= 0x40 && b <= 0x7E) {
+        append(d, b);
+        key_code k = sequence_key(d);
+        end_sequence(d);
+        return k;
+    }
+    // A byte that no sequence holds cuts it: the sequence is dropped, the byte counts.
+    end_sequence(d);
+    return plain_byte(d, b);
+}
+
+key_code key_decode(key_decoder* d, unsigned char byte) {
+    if (d->sequence_length > 0)
+        return escape_byte(d, byte);
+    return plain_byte(d, byte);
+}
+
+key_code key_decode_timeout(key_decoder* d) {
+    if (d->sequence_length == 0)
+        return 0;
+    bool lone = d->sequence_length == 1;
+    end_sequence(d);
+    return lone ? 0x1B : 0;
+}
+
+bool key_decode_in_escape(const key_decoder* d) { return d->sequence_length > 0; }
+
+void key_decode_reset(key_decoder* d) {
+    const key_string* keys = d->terminal_keys;
+    int count = d->terminal_key_count;
+    *d = key_decoder{};
+    d->terminal_keys = keys;
+    d->terminal_key_count = count;
 }

@@ -1,29 +1,141 @@
 #include "console/keys.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
-TEST(Keys, TerminalKeysBecomePcKeyCodes) {
+#include <string>
+#include <vector>
+
+// The keys that bytes give, fed one at a time to a new decoder; with timeout, the escape
+// delay then passes.
+static std::vector<key_code> keys_of(const std::string& bytes, bool timeout = false,
+                                     const key_string* terminal_keys = nullptr, int count = 0) {
+    key_decoder d;
+    d.terminal_keys = terminal_keys;
+    d.terminal_key_count = count;
+    std::vector<key_code> out;
+    for (char c : bytes)
+        if (key_code k = key_decode(&d, static_cast<unsigned char>(c)))
+            out.push_back(k);
+    if (timeout)
+        if (key_code k = key_decode_timeout(&d))
+            out.push_back(k);
+    return out;
+}
+
+using keys = std::vector<key_code>;
+
+TEST(Keys, KeysAndCharactersBecomePcKeyCodes) {
     struct {
-        bool function_key;
-        unsigned ch;
-        key_code want;
+        std::string bytes;
+        keys want;
     } cases[] = {
-        {true, static_cast<unsigned>(KEY_F(1)), 0x3B00},   {true, static_cast<unsigned>(KEY_F(10)), 0x4400},
-        {true, static_cast<unsigned>(KEY_F(11)), 0x8500},  {true, static_cast<unsigned>(KEY_F(12)), 0x8600},
-        {true, KEY_HOME, 0x4700},  {true, KEY_UP, 0x4800},    {true, KEY_PPAGE, 0x4900},
-        {true, KEY_LEFT, 0x4B00},  {true, KEY_RIGHT, 0x4D00}, {true, KEY_END, 0x4F00},
-        {true, KEY_DOWN, 0x5000},  {true, KEY_NPAGE, 0x5100}, {true, KEY_IC, 0x5200},
-        {true, KEY_DC, 0x5300},    {true, KEY_ENTER, 0x0D},   {true, KEY_BACKSPACE, 0x08},
-        {true, KEY_RESIZE, 0},     {true, KEY_MOUSE, 0},
-        {false, 'a', 0x61},        {false, 'J', 0x4A},        {false, ';', 0x3B},
-        {false, '\r', 0x0D},       {false, '\n', 0x0D},       {false, 0x7F, 0x08},
-        {false, 0x08, 0x08},       {false, '\t', 0x09},       {false, 0x1B, 0x1B},
-        {false, U'α', 0x98},       {false, U'ρ', 0xA8},       {false, U'Ρ', 0x90},
-        {false, U'ς', 0xAA},       {false, U'ώ', 0xE9},       {false, U'Ά', 0xEA},
-        {false, U'ϊ', 0xE4},       {false, U'é', 0},          {false, U'ΐ', 0},
-        {false, U'中', 0},
+        // Function and cursor keys in the forms of xterm, the console, rxvt and screen.
+        {"\x1bOP", {0x3B00}},       {"\x1b[11~", {0x3B00}},     {"\x1b[[A", {0x3B00}},
+        {"\x1b[[E", {0x3F00}},      {"\x1bOS", {0x3E00}},       {"\x1b[21~", {0x4400}},
+        {"\x1b[23~", {0x8500}},     {"\x1b[24~", {0x8600}},     {"\x1b[5~", {0x4900}},
+        {"\x1b[6~", {0x5100}},      {"\x1b[H", {0x4700}},       {"\x1bOH", {0x4700}},
+        {"\x1b[1~", {0x4700}},      {"\x1b[7~", {0x4700}},      {"\x1b[F", {0x4F00}},
+        {"\x1b[4~", {0x4F00}},      {"\x1b[8~", {0x4F00}},      {"\x1b[A", {0x4800}},
+        {"\x1bOB", {0x5000}},       {"\x1b[C", {0x4D00}},       {"\x1bOD", {0x4B00}},
+        {"\x1b[2~", {0x5200}},      {"\x1b[3~", {0x5300}},      {"\x1bOM", {0x0D}},
+        // Characters and the control keys.
+        {"a", {0x61}},              {"J", {0x4A}},              {";", {0x3B}},
+        {"\r", {0x0D}},             {"\n", {0x0D}},             {"\x7f", {0x08}},
+        {"\x08", {0x08}},           {"\t", {0x09}},             {"α", {0x98}},
+        {"ρ", {0xA8}},              {"Ρ", {0x90}},              {"ς", {0xAA}},
+        {"ώ", {0xE9}},              {"Ά", {0xEA}},              {"ϊ", {0xE4}},
+        {"ΐ", {0xE4}},              {"ΰ", {0xE8}},              {"═", {0xCD}},
+        // Characters outside the code page give nothing, and cost nothing else.
+        {"éa", {0x61}},             {"中a", {0x61}},            {"😀a", {0x61}},
+        {"\xef\xbf\xbf" "a", {0x61}},
+        // Several keys in one read.
+        {"ab\x1b[6~c", {0x61, 0x62, 0x5100, 0x63}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(key_from_terminal(c.function_key, c.ch), c.want) << c.function_key << " " << c.ch;
+        EXPECT_EQ(keys_of(c.bytes), c.want) << c.bytes;
+}
+
+// Escape sequences that are no key we know are dropped whole, never read as their letters.
+TEST(Keys, UnknownEscapeSequencesAreDroppedWhole) {
+    struct {
+        std::string bytes;
+        bool timeout;
+        keys want;
+    } cases[] = {
+        {"\x1b", true, {0x1B}},                      // a lone Escape
+        {"\x1b\x1b", true, {0x1B, 0x1B}},
+        {"\x1b", false, {}},                          // still waiting for what follows
+        {"\x1b" "f", false, {}},                      // Alt with a letter
+        {"\x1b" "fa", false, {0x61}},
+        {"\x1b" "h\x1b" "a\x1b" "R", false, {}},
+        {"\x1b\r", false, {}},                        // Alt with Enter
+        {"\x1bαb", false, {0x62}},                    // Alt with a Greek letter
+        {"\x1b[?64;1c", false, {}},                   // a terminal's reply to a query
+        {"\x1b[?64;1cc", false, {0x63}},
+        {"\x1b[>1;4000;0c", false, {}},
+        {"\x1b[24;80R", false, {}},                   // a cursor position report
+        {"\x1b[1;5P", false, {}},                     // Ctrl-F1
+        {"\x1b[1;2A", false, {}},                     // Shift-Up
+        {"\x1b[200~", false, {}},                     // start of a paste
+        {"\x1bO2P", false, {}},
+        {"\x1b[", true, {}},                          // cut by the delay
+        {"\x1b[" "a", false, {}},                     // a final byte ends it, unknown
+        {"\x1b[12", true, {}},
+        {"\x1b[\r", false, {0x0D}},                   // cut by a control byte, which counts
+        {"\x1b[1\x1b[6~", false, {0x5100}},           // cut by the next sequence
+        {"\x1b[" + std::string(40, '1') + "~x", false, {0x78}},  // longer than the buffer
+        {"\x1b[" + std::string(40, '1') + "P", false, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys_of(c.bytes, c.timeout), c.want) << c.bytes;
+}
+
+TEST(Keys, TheTerminalsOwnStringsComeFirst) {
+    const key_string own[] = {{"\x1bOw", 0x3B00}, {"\x1b[6~", 0x4900}};
+    EXPECT_EQ(keys_of("\x1bOw\x1b[6~\x1b[5~", false, own, 2), (keys{0x3B00, 0x4900, 0x4900}));
+}
+
+// A malformed UTF-8 byte costs only itself: the key after it acts at once.
+TEST(Keys, AMalformedByteCostsOnlyItself) {
+    // Every byte above ASCII, alone before a key (as an ISO-8859-7 terminal sends a Greek
+    // letter): only the key comes through.
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        EXPECT_EQ(keys_of(std::string(1, static_cast<char>(b)) + "a"), keys{0x61}) << b;
+        EXPECT_EQ(keys_of(std::string(1, static_cast<char>(b)) + "\x1bOP"), keys{0x3B00}) << b;
+    }
+    struct {
+        std::string bytes;
+        keys want;
+    } cases[] = {
+        {"\xc3" "α", {0x98}},                  // a lead cut by a whole character
+        {"\xe6\x80" "a", {0x61}},               // two bytes of three
+        {"\xf0\x9f\x98" "a", {0x61}},           // three bytes of four
+        {"\xc0\xb1" "a", {0x61}},               // overlong, two bytes
+        {"\xe0\x80\x80" "a", {0x61}},           // overlong, three bytes
+        {"\xf0\x80\x80\x80" "a", {0x61}},       // overlong, four bytes
+        {"\xed\xa0\x80" "a", {0x61}},           // a surrogate
+        {"\xf4\x90\x80\x80" "a", {0x61}},       // past U+10FFFF
+        {"\xf5\x80\x80\x80" "a", {0x61}},
+        {"\xbf\xbf" "α", {0x98}},               // stray continuation bytes
+        {"\xe1\xe2\xe3\xe4" "a", {0x61}},       // ISO-8859-7 text: αβγδ
+        {"\xce\x1b[6~", {0x5100}},              // a lead cut by an escape sequence
+        {"\xce" "\xce\xb1", {0x98}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keys_of(c.bytes), c.want) << c.bytes;
+    // 144 malformed bytes in a row hold nothing back.
+    EXPECT_EQ(keys_of(std::string(144, '\xc3') + "j"), keys{0x6A});
+}
+
+TEST(Keys, ResetForgetsWhatWaited) {
+    key_decoder d;
+    key_decode(&d, 0x1B);
+    key_decode(&d, '[');
+    EXPECT_TRUE(key_decode_in_escape(&d));
+    key_decode_reset(&d);
+    EXPECT_FALSE(key_decode_in_escape(&d));
+    EXPECT_EQ(key_decode(&d, 'c'), 0x63);
+    key_decode(&d, 0xCE);
+    key_decode_reset(&d);
+    EXPECT_EQ(key_decode(&d, 0xB1), 0);
 }

@@ -24,6 +24,8 @@ struct memory_terminal : terminal {
     std::function<void()> on_stop;
     int starts = 0, shows = 0, polls = 0, waits = 0, flushes = 0, bells = 0, stops = 0;
     int cursor = 0;
+    // The terminating signal that waits, as the real terminal's handlers would set it.
+    int signal = 0;
 
     void start() override { ++starts; }
     void show(const std::uint16_t*, int c) override {
@@ -56,6 +58,7 @@ struct memory_terminal : terminal {
         if (on_stop)
             on_stop();
     }
+    int pending_signal() override { return signal; }
 };
 
 // The text of a row of the grid, columns from..to, as UTF-8.

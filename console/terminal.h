@@ -10,7 +10,8 @@ struct terminal {
     virtual void start() = 0;
     // Brings the display up to date with the 2000 cells and the cursor's cell index.
     virtual void show(const std::uint16_t* cells, int cursor) = 0;
-    // The next key; with wait false it returns 0 when none is waiting.
+    // The next key; with wait false it returns 0 when none is waiting. It also returns 0
+    // as soon as a terminating signal is pending.
     virtual key_code next_key(bool wait) = 0;
     // Discards every key typed ahead.
     virtual void discard_keys() = 0;
@@ -18,4 +19,7 @@ struct terminal {
     virtual void sound_bell() = 0;
     // Gives the display back as it was found.
     virtual void stop() = 0;
+    // A terminating signal (or the input's hang-up, as SIGHUP) that waits for the run to
+    // end in order; 0 when there is none.
+    virtual int pending_signal() { return 0; }
 };

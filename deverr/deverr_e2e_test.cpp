@@ -199,8 +199,30 @@ TEST_F(DeviceErrorEndToEnd, FailAfterAReadFaultEndsWithTheLessonFileMessage) {
     t.send("F");
     int status = t.wait_exit(TIMEOUT_MS);
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
+    stop(t);
+}
+
+// Alt with a choice's letter and terminals' replies are no answers: the dialog waits on,
+// and a real R still retries.
+TEST_F(DeviceErrorEndToEnd, EscapeSequencesAreNoAnswers) {
+    pty_screen t;
+    t.start(traced_program(fault_read), dir);
+    menu(t);
+    t.send("b");
+    expect_dialog(t);
+    std::string dialog = t.dump();
+    for (const char* keys : {"\x1b" "f", "\x1b" "F", "\x1b" "h", "\x1b" "r", "\x1bφ", "\x1b[?64;1c", "\x1b[F",
+                             "\x1b[R", "\x1b[1;5R", "\x1bOR"}) {
+        t.send(keys);
+        t.settle(100);
+        EXPECT_EQ(t.dump(), dialog) << keys;
+        EXPECT_EQ(t.wait_exit(0), -1) << keys << " ended the program";
+    }
+    t.send("R");
+    EXPECT_TRUE(t.wait_until([&] { return t.row(1).find("ΣΕΛΙΔΑ  1") != std::string::npos; }, TIMEOUT_MS))
+        << t.dump();
     stop(t);
 }
 

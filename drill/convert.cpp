@@ -15,6 +15,28 @@ static int table_position(const char* table, char c) {
     return at ? static_cast<int>(at - table) : -1;
 }
 
+// The Greek characters of code page 737: capitals and small letters, then omega and the
+// accented letters.
+constexpr unsigned char GREEK_FIRST = 0x80, GREEK_LAST = 0xAF;
+constexpr unsigned char ACCENTED_FIRST = 0xE0, ACCENTED_LAST = 0xF0;
+
+int latin_keys_of_greek(unsigned char c, char keys[2]) {
+    char ch = static_cast<char>(c);
+    if (!(c >= GREEK_FIRST && c <= GREEK_LAST) && !(c >= ACCENTED_FIRST && c <= ACCENTED_LAST))
+        return 0;
+    if (int letter = table_position(greek_letters, ch); letter >= 0) {
+        keys[0] = latin_keys[letter];
+        return 1;
+    }
+    if (int vowel = table_position(tonos_vowels, ch); vowel >= 0) {
+        keys[0] = TONOS_KEY;
+        keys[1] = latin_vowels[vowel];
+        return 2;
+    }
+    keys[0] = ch;
+    return 1;
+}
+
 void greek_from_latin(char* text) {
     char* out = text;
     bool tonos_pending = false;

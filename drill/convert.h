@@ -17,6 +17,12 @@ static_assert(text_length(latin_keys) == 25 && text_length(greek_letters) == 25)
 static_assert(text_length(latin_vowels) == 7 && text_length(tonos_vowels) == 7 &&
               text_length(plain_vowels) == 7);
 
+// The keys that the Latin layout sends on the key positions where the Greek layout typed
+// the code page 737 byte c, into keys: one letter for a small letter, the tonos key and
+// the vowel's key for an accented vowel, the byte itself for any other Greek character
+// (capitals, dialytika), which the conversion passes through. Returns how many keys: 0
+// when c is no Greek character.
+int latin_keys_of_greek(unsigned char c, char keys[2]);
 // Converts typed Latin keys to Greek in place; the result is never longer.
 void greek_from_latin(char* text);
 // The vowel of tonos_vowels byte c without its tonos; any other byte is given back.

@@ -54,3 +54,44 @@ TEST(PlainVowel, DropsTheTonosOfEachAccentedVowel) {
     for (int b : {0xE4, 0xE8, 0x98, 0x00, 0x3B})
         EXPECT_FALSE(is_tonos_vowel(static_cast<char>(b))) << b;
 }
+
+// A character typed in the Greek layout is stored as the Latin layout's keys on the same
+// key positions, so that the conversion gives back what was typed.
+TEST(GreekLayout, EveryGreekCharacterBecomesTheLatinKeysOfItsPosition) {
+    auto keys_of = [](const char* utf8) {
+        char keys[2];
+        int n = latin_keys_of_greek(static_cast<unsigned char>(utf8[0]), keys);
+        return std::string(keys, static_cast<std::size_t>(n < 0 ? 0 : n));
+    };
+    // Named positions of the layout, then every small letter, every accented vowel and
+    // every other Greek character of the code page.
+    const struct {
+        const char* greek;
+        const char* keys;
+    } named[] = {
+        {u8"φ"_cp737, "f"},  {u8"ς"_cp737, "w"},  {u8"θ"_cp737, "u"},  {u8"ψ"_cp737, "c"},
+        {u8"ω"_cp737, "v"},  {u8"ξ"_cp737, "j"},  {u8"η"_cp737, "h"},  {u8"υ"_cp737, "y"},
+        {u8"ά"_cp737, ";a"}, {u8"ώ"_cp737, ";v"}, {u8"ύ"_cp737, ";y"}, {u8"Φ"_cp737, u8"Φ"_cp737},
+        {u8"ϊ"_cp737, u8"ϊ"_cp737}, {u8"ϋ"_cp737, u8"ϋ"_cp737}, {u8"Ώ"_cp737, u8"Ώ"_cp737},
+    };
+    for (const auto& c : named)
+        EXPECT_EQ(keys_of(c.greek), c.keys) << c.keys;
+    std::string all = std::string(greek_letters) + tonos_vowels + u8"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩϊϋΆΈΉΊΌΎΏ"_cp737;
+    ASSERT_EQ(all.size(), 25u + 7u + 24u + 2u + 7u);
+    for (char g : all) {
+        char keys[3] = {};
+        int n = latin_keys_of_greek(static_cast<unsigned char>(g), keys);
+        ASSERT_GE(n, 1) << int(static_cast<unsigned char>(g));
+        // Every stored key is one a Latin-layout user could have sent, or the character
+        // itself; the conversion turns the keys back into the character.
+        for (int i = 0; i < n; ++i)
+            EXPECT_TRUE((keys[i] >= 0x20 && keys[i] <= 0x7E) || keys[i] == g);
+        greek_from_latin(keys);
+        EXPECT_EQ(std::string(keys), std::string(1, g)) << int(static_cast<unsigned char>(g));
+    }
+    // Bytes that are no Greek character give no keys.
+    for (int b : {0x00, 0x20, int('a'), int(';'), 0x7F, 0xB0, 0xCD, 0xDF, 0xF1, 0xFF}) {
+        char keys[2];
+        EXPECT_EQ(latin_keys_of_greek(static_cast<unsigned char>(b), keys), 0) << b;
+    }
+}

@@ -41,6 +41,35 @@ constexpr int POLLS_PER_CYCLE = 5;
 // Typed characters kept; later ones are dropped.
 constexpr int MAX_TYPED = TYPED_BUFFER_SIZE - 1;
 
+// The second Latin key of a Greek character that stands for two, read by the next poll.
+static key_code pending_key;
+
+// The next key as the Latin layout would have sent it: a Greek character typed in the
+// Greek layout becomes the keys on its positions, one a poll, as they were typed there.
+static key_code drill_poll() {
+    if (pending_key != 0) {
+        key_code k = pending_key;
+        pending_key = 0;
+        return k;
+    }
+    key_code k = kbd_poll();
+    char keys[2];
+    int n = k <= 0xFF ? latin_keys_of_greek(static_cast<unsigned char>(k), keys) : 0;
+    if (n == 0)
+        return k;
+    if (n == 2)
+        pending_key = static_cast<unsigned char>(keys[1]);
+    return static_cast<unsigned char>(keys[0]);
+}
+
+// Whether a key is kept as typed: a printable Latin key, or a Greek character that the
+// conversion passes through.
+static bool kept_key(key_code k) {
+    char keys[2];
+    return (k >= 0x20 && k <= 0x7E) || (k <= 0xFF && latin_keys_of_greek(static_cast<unsigned char>(k), keys) == 1 &&
+                                         keys[0] == static_cast<char>(k));
+}
+
 static void draw_box() {
     con_goto(BOX_ROW, BOX_COL);
     con_puts(BOX_TOP);
@@ -95,6 +124,7 @@ static void pace(long cycle_start) {
 drill_result drill_text(const char* text, bool endless) {
     int typed = 0;
     bool tonos_shown = false;
+    pending_key = 0;
     draw_box();
     const char* at = text;
     // Cycle k begins k cycles after the first; a cycle that begins more than a whole cycle
@@ -117,14 +147,14 @@ drill_result drill_text(const char* text, bool endless) {
         pace(cycle_start);
         bool page_down = false;
         for (int i = 0; i < POLLS_PER_CYCLE && !page_down; ++i) {
-            key_code k = kbd_poll();
+            key_code k = drill_poll();
             if (k == KEY_F1)
                 return {drill_end::f1, nullptr};
             if (k == KEY_PGUP)
                 return {drill_end::page_up, nullptr};
             if (k == KEY_PGDN)
                 page_down = true;
-            else if (k >= 0x20 && k <= 0x7E && typed < MAX_TYPED)
+            else if (kept_key(k) && typed < MAX_TYPED)
                 typed_buffer[typed++] = static_cast<char>(k);
         }
         if (page_down)

@@ -50,3 +50,33 @@ TEST(DrillEndToEnd, TypedTextAppearsInGreekUnderTheDrillTextOnTheNextPage) {
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
+
+// The result page of the first drill of lesson 1 after keys were typed and Page Down
+// pressed; empty when the drill did not run.
+static std::string drill_result_page(const std::string& keys) {
+    pty_screen t;
+    t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {NO_SERVER});
+    if (!t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); }))
+        return "";
+    t.send("b");
+    if (!t.wait_for(1, "ΣΕΛΙΔΑ  1"))
+        return "";
+    t.send(" ");
+    if (!t.wait_until([&] { return t.row(23, 32, 44) == "║     φ     ║"; }, 2000))
+        return "";
+    t.send(keys);
+    t.send("\x1b[6~");
+    if (!t.wait_until([&] { return t.row(1).find("ΣΕΛΙΔΑ  2") != std::string::npos; }, 10000))
+        return "";
+    t.settle(200);
+    return t.dump();
+}
+
+// With the keyboard in the Greek layout, a drill gives the result page that the same keys
+// give in the Latin layout.
+TEST(DrillEndToEnd, TypedInTheGreekLayoutTheResultIsTheLatinLayouts) {
+    std::string latin = drill_result_page("kalhm;era Fs");
+    ASSERT_NE(latin, "");
+    EXPECT_NE(latin.find("καλημέρα Fσ"), std::string::npos) << latin;
+    EXPECT_EQ(drill_result_page("καλημέρα Φσ"), latin.replace(latin.find("Fσ"), 1, "Φ"));
+}

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/caps.h"
@@ -214,14 +215,51 @@ TEST_F(DrillTest, PageDownBeforeAnyKeyReturnsAnEmptyText) {
     EXPECT_EQ(term.polls, 1);
 }
 
-TEST_F(DrillTest, KeepsPrintableAsciiOnlyAndDropsControlAndExtendedKeys) {
+TEST_F(DrillTest, KeepsPrintableAsciiAndGreekAndDropsControlAndExtendedKeys) {
     // Unit separator, space, tilde, DEL, Enter, Backspace, Escape, Tab, a Greek letter and
-    // an accented one as cp737 bytes, cursor up, F2; then the tonos and a.
-    type({0x1F, ' ', '~', 0x7F, 0x0D, 0x08, 0x1B, 0x09, 0xA8, 0xE1, 0x4800, 0x3C00, ';', 'a', KEY_PGDN});
+    // an accented one as cp737 bytes (two keys), a box line, cursor up, F2; then the
+    // tonos and a.
+    type({0x1F, ' ', '~', 0x7F, 0x0D, 0x08, 0x1B, 0x09, 0xA8, 0xE1, 0xCD, 0x4800, 0x3C00, ';', 'a', KEY_PGDN});
     drill_result r = run_drill(DEMO_DRILL);
     EXPECT_EQ(r.end, drill_end::finished);
-    EXPECT_STREQ(r.typed, u8" ~ά"_cp737);
-    EXPECT_EQ(tone.plays, 3);
+    EXPECT_STREQ(r.typed, u8" ~ράά"_cp737);
+    EXPECT_EQ(term.polls, 16);
+    EXPECT_EQ(tone.plays, 4);
+}
+
+// Typed in the Greek layout, a drill gives what the same keys give in the Latin layout:
+// the text, the cycles and the 120-key limit, an accented vowel counting as
+// the two keys it is in the Latin layout.
+TEST_F(DrillTest, TheGreekLayoutGivesWhatTheLatinLayoutGives) {
+    const struct {
+        const char* greek;
+        std::string latin;
+    } cases[] = {
+        {u8"καλημέρα"_cp737, "kalhm;era"},
+        {u8"αβγά"_cp737, "abg;a"},  // the vowel after the accent, and Page Down, in the next cycle
+        {u8"ΦΑΣΗ ϊϋ Ώ"_cp737, u8"ΦΑΣΗ ϊϋ Ώ"_cp737},
+        {u8"ψωςθ"_cp737, "cvwu"},
+    };
+    auto run = [&](const std::string& keys, std::string tail) {
+        term.typed.clear();
+        term.polls = 0;
+        tone.plays = 0;
+        type(keys);
+        type(tail);
+        type({KEY_PGDN});
+        drill_result r = run_drill(DEMO_DRILL);
+        // The cycles show where each key fell among the five polls of a cycle.
+        return std::make_tuple(std::string(r.typed ? r.typed : "(none)"), tone.plays);
+    };
+    for (const auto& c : cases) {
+        auto greek = run(c.greek, "");
+        EXPECT_EQ(greek, run(c.latin, "")) << c.latin;
+        // At the limit: an accented vowel whose tonos is the 120th key keeps only its tonos.
+        auto limit = run(std::string(117, 'q') + c.greek, "");
+        EXPECT_EQ(limit, run(std::string(117, 'q') + c.latin, "")) << c.latin;
+    }
+    EXPECT_EQ(std::get<0>(run(u8"καλημέρα"_cp737, "")), u8"καλημέρα"_cp737);
+    EXPECT_EQ(std::get<0>(run(std::string(119, 'q') + u8"ά"_cp737, "")), std::string(119, 'q'));
 }
 
 TEST_F(DrillTest, KeepsTheFirst120KeysAndStillActsOnPageDown) {

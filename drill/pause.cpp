@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/caps.h"
 #include "console/console.h"
 #include "platform/clock.h"
 
 // The clock cannot be read: the run cannot be paced, so it ends abnormally. The terminal
 // is given back first, so that the messages land on the user's screen and stay there.
 [[noreturn]] static void clock_unavailable() {
+    caps_restore();
     con_shutdown();
     std::fputs("\nError:  Processor time not available\n", stderr);
     std::fputs("Abnormal program termination\n", stderr);
@@ -29,8 +31,11 @@ void pause_tenths(std::int16_t n) {
     long start = clock_reading(clock);
     // The first reading of at least n * 100 ms after the start meets the comparison.
     long deadline = start + 100L * n;
-    while ((clock_reading(clock) - start) / 1000.0 < n / 10.0)
+    while ((clock_reading(clock) - start) / 1000.0 < n / 10.0) {
         clock->sleep_until(deadline);
+        // An interrupt that came during the sleep ends the run here.
+        con_check_signal();
+    }
 }
 
 long pause_clock() { return clock_reading(current_clock()); }

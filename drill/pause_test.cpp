@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 
+#include "console/caps_fake.h"
 #include "console/memory_terminal.h"
 #include "platform/clock_fake.h"
 
@@ -105,11 +108,16 @@ TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
         {"pause_clock", [] { pause_clock(); }, 1},
     };
     for (const auto& w : WAITS) {
+        caps_fake* caps = shared_caps_fake();
+        caps->flags = CAPS_LOCK_FLAG;
         EXPECT_EXIT(
             {
                 telling_terminal term;
                 con_attach(&term);
                 con_goto(1, 1);
+                caps_use(caps);
+                caps_save();
+                caps_force_off();
                 clock.fails_from_read = w.failing_read;
                 w.wait();
             },
@@ -119,5 +127,31 @@ TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
                                                                "Error:  Processor time not available\n"
                                                                "Abnormal program termination\n")))
             << w.name << " failing at reading " << w.failing_read;
+        // Caps Lock was put back as it was found.
+        EXPECT_EQ(caps->flags, CAPS_LOCK_FLAG) << w.name << " failing at reading " << w.failing_read;
     }
+    caps_use(nullptr);
+}
+
+// A terminating signal that came during the sleep ends the run at the pause's end, with
+// Caps Lock and the terminal put back, by that signal.
+TEST_F(PauseTest, ASignalDuringThePauseEndsTheRunInOrder) {
+    caps_fake* caps = shared_caps_fake();
+    caps->flags = CAPS_LOCK_FLAG;
+    EXPECT_EXIT(
+        {
+            telling_terminal term;
+            con_attach(&term);
+            con_goto(1, 1);
+            caps_use(caps);
+            caps_save();
+            caps_force_off();
+            clock.on_sleep = [&](long) { term.signal = SIGTERM; };
+            pause_tenths(8);
+            std::fputs("the pause returned\n", stderr);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "^\\[terminal restored\\]$");
+    EXPECT_EQ(caps->flags, CAPS_LOCK_FLAG);
+    caps_use(nullptr);
 }

@@ -68,18 +68,18 @@ TEST(MenuCaps, OffAtEveryWaitAndRestoredOnJ) {
 }
 
 // A fault of the lesson file after the menu has forced Caps Lock off ends the program
-// without putting Caps Lock back.
-TEST(MenuCaps, NotRestoredAfterAFatalError) {
+// with Caps Lock put back as it was found.
+TEST(MenuCaps, RestoredAfterAFatalError) {
     std::string path = menu_only_lesson_file();
     caps_fake* fake = shared_caps_fake();
     fake->flags = CAPS_LOCK_FLAG | NUM_LOCK_FLAG;
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             run_menu_with(path.c_str(), fake, "i", 0);
         },
-        testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
-    EXPECT_EQ(fake->flags, NUM_LOCK_FLAG);
-    EXPECT_EQ(fake->writes, 1);
+        testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
+    EXPECT_EQ(fake->flags, CAPS_LOCK_FLAG | NUM_LOCK_FLAG);
+    // The force-off at the first wait, and the restore.
+    EXPECT_EQ(fake->writes, 2);
     std::remove(path.c_str());
 }

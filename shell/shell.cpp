@@ -8,6 +8,7 @@
 
 #include "console/caps.h"
 #include "console/console.h"
+#include "drill/convert.h"
 #include "viewer/lesson.h"
 #include "viewer/viewer.h"
 
@@ -25,17 +26,19 @@ void fatal_error(const char* message) {
     if (file_is_open(&lesson_file))
         file_close(&lesson_file);
     con_goto_cursor(25, 1);
+    caps_restore();
     con_shutdown();
     std::size_t n = std::strlen(message);
     char utf8[3 * 256 + 4];
     if (n > 256)
         n = 256;
     std::size_t len = cp737_to_utf8(message, n, utf8);
-    std::fputs("\n\n", stdout);
-    std::fwrite(utf8, 1, len, stdout);
-    std::fputs("\n", stdout);
-    std::fflush(stdout);
-    std::exit(0);
+    std::fputs("\n\n", stderr);
+    std::fwrite(utf8, 1, len, stderr);
+    std::fputs("\n", stderr);
+    std::fflush(stderr);
+    // A run that ends on a fault of its lesson file has failed.
+    std::exit(1);
 }
 
 void show_please_wait() {
@@ -103,6 +106,15 @@ int check_lesson_file(const char* name, std::uint32_t expected) {
     std::exit(0);
 }
 
+// A menu key as the Latin layout sends it: the Greek letters on a to j choose as they do.
+static key_code menu_key(key_code k) {
+    char keys[2];
+    if (k <= 0xFF && latin_keys_of_greek(static_cast<unsigned char>(k), keys) == 1 && keys[0] >= 'a' &&
+        keys[0] <= 'z')
+        return static_cast<key_code>(keys[0]);
+    return k;
+}
+
 void run_menu() {
     for (;;) {
         file_rewind(&lesson_file);
@@ -112,7 +124,7 @@ void run_menu() {
         for (;;) {
             caps_force_off();
             // Waiting blocks instead of polling, so that the menu uses no CPU.
-            key_code k = kbd_wait();
+            key_code k = menu_key(kbd_wait());
             if (k >= 'a' && k <= 'i') {
                 view_section(k - 'a');
                 break;

@@ -37,7 +37,7 @@ TEST(ShellEndToEnd, WithoutALessonFileTheFatalMessageEndsTheRun) {
     t.start({dir + "/tutr"}, dir);
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("\r\n\r\nΠρόβλημα στο αρχείο TUTR.TXT\r\n"), std::string::npos);
     EXPECT_TRUE(t.wait_for_any("Πρόβλημα στο αρχείο TUTR.TXT", 1000)) << t.dump();
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
@@ -52,7 +52,7 @@ TEST(ShellEndToEnd, AChangedLessonFileIsRefusedBeforeTheMenu) {
     t.start({dir + "/tutr"}, dir);
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos);
     // The menu's prompt never reached the terminal.
     std::string prompt = utf8_of(read_file(TUTR_BUILD_DIR "/TUTR.TXT").substr(0, 4000));
@@ -63,28 +63,42 @@ TEST(ShellEndToEnd, AChangedLessonFileIsRefusedBeforeTheMenu) {
     EXPECT_EQ(t.output.find(prompt), std::string::npos) << prompt;
 }
 
-// A signal ends the program as its default would, with the terminal's modes restored.
+// Every signal whose default ends the program ends it so, on the menu and during a drill,
+// with the terminal's modes, its screen and its keypad restored.
 TEST(ShellEndToEnd, SignalsEndTheRunWithTheTerminalRestored) {
     struct {
         const char* how;
         int sig;
-    } cases[] = {{"\x03", SIGINT}, {nullptr, SIGTERM}, {nullptr, SIGHUP}, {"\x1c", SIGQUIT},
-                 {nullptr, SIGSEGV}, {nullptr, SIGABRT}};
-    for (const auto& c : cases) {
-        pty_screen t;
-        t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
-        ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump() << t.cursor().first << "," << t.cursor().second;
-        if (c.how)
-            t.send(c.how);
-        else
-            kill(t.pid, c.sig);
-        int status = t.wait_exit();
-        ASSERT_TRUE(WIFSIGNALED(status)) << c.sig << " status " << status;
-        EXPECT_EQ(WTERMSIG(status), c.sig);
-        EXPECT_TRUE(same_modes(t.modes_before, t.modes())) << c.sig;
-        // The alternate screen was left, and the cursor shown again.
-        EXPECT_NE(t.output.rfind("\x1b[?1049l"), std::string::npos) << c.sig;
-    }
+    } cases[] = {{"\x03", SIGINT},  {nullptr, SIGTERM}, {nullptr, SIGHUP},  {"\x1c", SIGQUIT},
+                 {nullptr, SIGSEGV}, {nullptr, SIGABRT}, {nullptr, SIGPIPE}, {nullptr, SIGALRM},
+                 {nullptr, SIGUSR1}, {nullptr, SIGUSR2}, {nullptr, SIGXCPU}, {nullptr, SIGXFSZ},
+                 {nullptr, SIGVTALRM}, {nullptr, SIGPROF}, {nullptr, SIGBUS}, {nullptr, SIGSYS},
+                 {nullptr, SIGRTMIN + 3}};
+    for (bool in_drill : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.sig) + (in_drill ? " in a drill" : " on the menu"));
+            pty_screen t;
+            t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {"PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock"});
+            ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
+            if (in_drill) {
+                t.send("b");
+                ASSERT_TRUE(t.wait_for(1, "ΣΕΛΙΔΑ  1")) << t.dump();
+                t.send(" ");
+                ASSERT_TRUE(t.wait_for(22, "╔═══════════╗")) << t.dump();
+            }
+            if (c.how)
+                t.send(c.how);
+            else
+                kill(t.pid, c.sig);
+            int status = t.wait_exit();
+            ASSERT_TRUE(WIFSIGNALED(status)) << " status " << status;
+            EXPECT_EQ(WTERMSIG(status), c.sig);
+            EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
+            // The alternate screen was left, and the keypad put back in its normal mode.
+            EXPECT_NE(t.output.rfind("\x1b[?1049l"), std::string::npos);
+            ASSERT_NE(t.output.rfind("\x1b[?1h"), std::string::npos);
+            EXPECT_GT(t.output.rfind("\x1b[?1l"), t.output.rfind("\x1b[?1h"));
+        }
 }
 
 // The lines of the shipped menu page in UTF-8, each padded or cut to width.
@@ -111,11 +125,12 @@ TEST(ShellEndToEnd, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
     pty_screen t(10, 40);
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
     std::vector<std::string> small = menu_rows(40);
+    // The last row shows the grid's last, with the prompt and the cursor behind it.
     auto shows_small = [&] {
-        for (int r = 1; r <= 10; ++r)
+        for (int r = 1; r <= 9; ++r)
             if (t.row(r) != small[r - 1])
                 return false;
-        return true;
+        return t.row(10) == small[24] && t.cursor() == std::make_pair(10, 13);
     };
     ASSERT_TRUE(t.wait_until(shows_small)) << t.dump();
     t.resize(25, 80);
@@ -132,4 +147,28 @@ TEST(ShellEndToEnd, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Ctrl-Z, under a shell with job control, stops the tutor with the terminal given back;
+// fg brings it back with its screen drawn again, reading keys as before.
+TEST(ShellEndToEnd, SuspendAndContinueRedraw) {
+    pty_screen t;
+    t.start({"bash", "--norc", "--noprofile", "-i"}, TUTR_BUILD_DIR, {"PS1=$ "});
+    t.send(std::string("'") + TUTR_BINARY + "'\r");
+    ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
+    std::string menu = t.dump();
+    std::size_t before = t.output.size();
+    t.send("\x1a");
+    ASSERT_TRUE(t.wait_for_any("Stopped")) << t.dump();
+    EXPECT_NE(t.output.find("\x1b[?1049l", before), std::string::npos);
+    t.send("fg\r");
+    ASSERT_TRUE(t.wait_until([&] { return t.dump() == menu && menu_shown(t); })) << t.dump();
+    t.send("c");
+    ASSERT_TRUE(t.wait_until([&] { return t.row(1, 64, 79) == "ΣΕΛΙΔΑ  1 ΑΠΟ  7"; })) << t.dump();
+    t.send("\x1bOP");
+    ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
+    t.send("j");
+    ASSERT_TRUE(t.wait_for_any("$ ")) << t.dump();
+    t.send("exit\r");
+    EXPECT_EQ(t.wait_exit(), 0);
 }

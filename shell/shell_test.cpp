@@ -67,17 +67,15 @@ TEST_F(CheckTest, FilesThatCannotBeReadAreFatal) {
     std::string missing = dir + "/none.txt";
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             check_lesson_file(missing.c_str(), 0);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
     // A folder opens, but has no length.
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             check_lesson_file(dir.c_str(), 0);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
 // Fails every read after the first block of the file.
@@ -94,11 +92,10 @@ TEST_F(CheckTest, AReadFailingPartWayIsFatal) {
     std::string path = file_with(std::string(20000, 'x'));
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             device_read_use(fail_after_first_read);
             check_lesson_file(path.c_str(), 0);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
 TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
@@ -106,12 +103,11 @@ TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
     con_attach(&term);
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             term.on_stop = [] { fputs("[terminal restored]", stderr); };
             con_goto(1, 1);
             fatal_error(FATAL_MESSAGE);
         },
-        ::testing::ExitedWithCode(0), "^\\[terminal restored\\]\n\nΠρόβλημα στο αρχείο TUTR.TXT\n$");
+        ::testing::ExitedWithCode(1), "^\\[terminal restored\\]\n\nΠρόβλημα στο αρχείο TUTR.TXT\n$");
 }
 
 TEST(PleaseWait, FillsRow25AndParksTheCursor) {
@@ -172,7 +168,11 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
             fprintf(stderr, "menu cursor %d,%d; ", r, c);
         }
     };
-    term.script = {'A', 'J', 'k', 'z', 0xA8, KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
+    // Greek letters on other keys than a to j, a capital and an accented vowel are no
+    // choices either.
+    auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
+    term.script = {'A',          'J',          'k',          'z',     greek(u8"ρ"_cp737), greek(u8"κ"_cp737),
+                   greek(u8"Α"_cp737), greek(u8"ά"_cp737), KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
     EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0),
                 "menu cursor 25,13; row 25 \\[ {27}27 =>\\] cursor 24,1 flushes 1$");
 }
@@ -180,5 +180,12 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
 TEST_F(MenuTest, SectionKeysOpenTheirSectionAndTheMenuComesBack) {
     term.script = {'b', KEY_F1, 'i', KEY_PGUP, 'j'};
     // Each menu drawing and each section page flushes the keys typed meanwhile.
+    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
+}
+
+// With the keyboard in the Greek layout, the letters on the keys a to j choose as a to j.
+TEST_F(MenuTest, GreekLettersOnTheKeysAToJChooseAsTheyDo) {
+    auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
+    term.script = {greek(u8"β"_cp737), KEY_F1, greek(u8"ι"_cp737), KEY_PGUP, greek(u8"ξ"_cp737)};
     EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
 }

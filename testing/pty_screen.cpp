@@ -156,7 +156,7 @@ std::pair<int, int> pty_screen::cursor() {
 int pty_screen::wait_exit(int timeout_ms) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     while (!exited_) {
-        pid_t r = waitpid(pid, &status_, WNOHANG);
+        pid_t r = wait4(pid, &status_, WNOHANG, &usage);
         if (r == pid) {
             exited_ = true;
             break;
@@ -187,6 +187,12 @@ void pty_screen::resize(int rows, int cols) {
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
     ioctl(master, TIOCSWINSZ, &ws);
+}
+
+void pty_screen::hang_up() {
+    if (master >= 0)
+        close(master);
+    master = -1;
 }
 
 bool same_modes(const struct termios& a, const struct termios& b) {

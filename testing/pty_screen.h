@@ -2,6 +2,7 @@
 // screen, for end-to-end tests of the real binary.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -47,11 +48,15 @@ struct pty_screen {
     struct termios modes();
     // Resizes the terminal and tells the program.
     void resize(int rows, int cols);
+    // Closes the terminal's side of the pty, as when its window is closed.
+    void hang_up();
 
     // Modes of the terminal before the program started.
     struct termios modes_before {};
     // Every byte the program wrote.
     std::string output;
+    // What the program used, once wait_exit has seen it end.
+    struct rusage usage {};
     pid_t pid = -1;
 
   private:

@@ -21,6 +21,6 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev"
 # the Debian package and the desktop files (cpack's generator needs file and dpkg-shlibdeps).
 TEST_PACKAGES="libgtest-dev libvterm-dev ncurses-term strace pulseaudio pulseaudio-utils hunspell hunspell-el
  cups cups-client cups-filters xvfb x11-xkb-utils x11-utils x11-xserver-utils xdotool libx11-dev libpulse-dev
- man-db groff-base dpkg-dev file lintian desktop-file-utils appstream"
+ man-db groff-base dpkg-dev file lintian desktop-file-utils appstream locales"
 # What the benchmark needs: the terminal emulator and the sound server.
 BENCH_PACKAGES="libvterm-dev pulseaudio"

@@ -235,9 +235,8 @@ TEST_F(ShowPageTest, MissingPageEndIsFatal) {
         open_lesson(text);
         EXPECT_EXIT(
             {
-                dup2(2, 1);
                 show_page(1, 1, "");
             },
-            ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+            ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
     }
 }

@@ -119,10 +119,9 @@ TEST_F(PrintTest, ALessonFileWithoutItsPrintBlockIsFatal) {
         open_lesson_bytes(bad);
         EXPECT_EXIT(
             {
-                dup2(2, 1);
                 print_instructions();
             },
-            ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+            ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
     }
 }
 

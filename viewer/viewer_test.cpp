@@ -154,10 +154,9 @@ TEST_F(ViewerTest, FaultsOfTheLessonFileAreFatal) {
         term.script = {KEY_F1};
         EXPECT_EXIT(
             {
-                dup2(2, 1);
                 view_section(c.section);
             },
-            ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT")
+            ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT")
             << testing::PrintToString(c.text.substr(0, 40));
     }
 }
@@ -171,11 +170,10 @@ TEST_F(ViewerTest, APositionThatCannotBeReportedIsFatal) {
     term.script = {KEY_PGDN, KEY_F1};
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             term.before_read = [&](bool) { dup2(pipe_fds[0], lesson_file.fd); };
             view_section(1);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
 TEST_F(ViewerTest, APositionThatCannotBeReturnedToIsFatal) {
@@ -186,14 +184,13 @@ TEST_F(ViewerTest, APositionThatCannotBeReturnedToIsFatal) {
     int waits = 0;
     EXPECT_EXIT(
         {
-            dup2(2, 1);
             term.before_read = [&](bool) {
                 if (++waits == 2)
                     dup2(pipe_fds[0], lesson_file.fd);
             };
             view_section(1);
         },
-        ::testing::ExitedWithCode(0), "Πρόβλημα στο αρχείο TUTR.TXT");
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
 // The viewer with drills that run on a fake clock and tone, and keys typed at given waits.
