@@ -42,6 +42,9 @@ long pause_clock() { return clock_reading(current_clock()); }
 
 void pause_until(long deadline_ms) {
     clock_device* clock = current_clock();
-    while (clock_reading(clock) < deadline_ms)
+    while (clock_reading(clock) < deadline_ms) {
         clock->sleep_until(deadline_ms);
+        // An interrupt that came during the sleep ends the run here.
+        con_check_signal();
+    }
 }
