@@ -34,8 +34,6 @@ static_assert(text_length(BOX_TOP) == DRILL_BOX_WIDTH && text_length(BOX_MIDDLE)
 static_assert(text_length(SPACE_LINE) == 14 && text_length(TONOS_LINE) == 14);
 static_assert(text_length(BOX_INSIDE_BLANK) == 11);
 
-// Tenths of a second the character is shown, and the box then stays empty.
-constexpr int PACE_TENTHS = 8;
 // Keys read after each character.
 constexpr int POLLS_PER_CYCLE = 5;
 // Typed characters kept; later ones are dropped.
@@ -75,18 +73,18 @@ static bool show_char(char c, bool* tonos_shown) {
 
 // The character for a while, the tone, then the empty box for as long. The terminal is
 // brought up to date before each wait, so that what it shows is what the grid holds.
-static void pace() {
+static void pace(int tenths) {
     con_show();
-    pause_tenths(PACE_TENTHS);
+    pause_tenths(tenths);
     con_show();
     beep();
     con_goto(MIDDLE_ROW, INSIDE_COL);
     con_puts(BOX_INSIDE_BLANK);
     con_show();
-    pause_tenths(PACE_TENTHS);
+    pause_tenths(tenths);
 }
 
-drill_result drill_text(const char* text, bool endless) {
+drill_result drill_text(const char* text, bool endless, int pace_tenths) {
     int typed = 0;
     bool tonos_shown = false;
     draw_box();
@@ -98,7 +96,7 @@ drill_result drill_text(const char* text, bool endless) {
         if (*at == 0)
             at = text;
         bool advance = show_char(*at, &tonos_shown);
-        pace();
+        pace(pace_tenths);
         bool page_down = false;
         for (int i = 0; i < POLLS_PER_CYCLE && !page_down; ++i) {
             key_code k = kbd_poll();

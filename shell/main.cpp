@@ -8,14 +8,17 @@
 #include "deverr/deverr.h"
 #include "lesson_sum.h"
 #include "platform/clock.h"
+#include "practice/practice.h"
 #include "shell/shell.h"
 
 static const char* const USAGE =
-    "Usage: tutr [--help | --version]\n"
+    "Usage: tutr [--help | --version | --practice [--seed N]]\n"
     "A touch-typing tutor for the Greek keyboard, in an 80 x 25 UTF-8 terminal.\n"
     "On the menu, a to i open a section and j leaves. On a page, Page Down and Page Up\n"
     "turn the pages, F1 returns to the menu, and the space bar starts a drill.\n"
     "Keep the keyboard in its Latin layout during drills; ; is the accent key.\n"
+    "--practice (-p) practises lines of real words with the keys of a lesson, shows\n"
+    "the errors of each line and keeps the results; --seed N repeats the same lines.\n"
     "See tutr(1).\n";
 
 // Answers --help and --version; every other argument is ignored.
@@ -34,11 +37,18 @@ static void answer_options(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     answer_options(argc, argv);
+    practice_options practice;
+    if (!practice_arguments(argc, argv, &practice)) {
+        std::fputs("tutr: --seed needs a whole number\n", stderr);
+        return 2;
+    }
     deverr_install(critical_error_handler);
     con_attach(curses_terminal());
     current_clock()->now_ms();
     caps_use(caps_choose_device());
     caps_save();
+    if (practice.wanted)
+        run_practice(practice);
     show_please_wait();
     const char* path = find_lesson_file();
     if (check_lesson_file(path, LESSON_SUM) != 0)
