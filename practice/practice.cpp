@@ -50,7 +50,7 @@ constexpr const char* NO_FIGURE = "  -";
 constexpr const char* EXIT_ITEM = u8"Έξοδος από το πρόγραμμα"_cp737;
 constexpr const char* ITEMS_NOTE = u8"Κάθε μάθημα έχει και τα γράμματα των προηγούμενων. Οι αριθμοί δείχνουν"_cp737;
 constexpr const char* ITEMS_NOTE_2 = u8"την ακρίβεια στις προηγούμενες φορές."_cp737;
-constexpr const char* NOT_KEPT = u8"Τα αποτελέσματα δεν κρατούνται: ο φάκελός τους δεν μπορεί να γραφτεί."_cp737;
+constexpr const char* NOT_KEPT = u8"Τα αποτελέσματα δεν κρατούνται: το αρχείο τους δεν μπορεί να γραφτεί."_cp737;
 constexpr const char* ITEM_PROMPT = u8"Επιλογή:"_cp737;
 
 constexpr const char* CHOOSE_PACE = u8"Διαλέξτε τον ρυθμό: πόσα δευτερόλεπτα μένει κάθε χαρακτήρας στο"_cp737;

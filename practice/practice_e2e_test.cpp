@@ -19,7 +19,8 @@ static const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server
 
 // A temporary folder, removed with all it holds at the end of the test.
 struct scoped_folder {
-    std::string path = temp_folder();
+    std::string path;
+    explicit scoped_folder(std::string p = temp_folder()) : path(std::move(p)) {}
     ~scoped_folder() { std::filesystem::remove_all(path); }
 };
 
@@ -146,4 +147,35 @@ TEST(PracticeEndToEnd, ResultsThatCannotBeKeptAreToldOnceAndPracticeGoesOn) {
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Without its word list practice cannot run, and a seed that is not a number is refused:
+// a message, a status of failure, the terminal as it was.
+TEST(PracticeEndToEnd, RefusesWithoutItsWordListOrWithABadSeed) {
+    // arguments, the program with the word list beside it, the message, the status
+    const struct {
+        std::vector<std::string> args;
+        bool with_words;
+        const char* message;
+        int status;
+    } cases[] = {
+        {{"--practice"}, false, "tutr: cannot read the word list practice_words.txt", 1},
+        {{"--practice", "--seed", "x"}, true, "tutr: --seed needs a whole number", 2},
+        {{"-p", "--seed"}, true, "tutr: --seed needs a whole number", 2},
+    };
+    for (const auto& c : cases) {
+        scoped_folder dir(program_copy(true));
+        if (c.with_words)
+            write_file(dir.path + "/practice_words.txt", read_file(TUTR_BUILD_DIR "/practice_words.txt"));
+        std::vector<std::string> argv = {dir.path + "/tutr"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        pty_screen t;
+        t.start(argv, dir.path, {NO_SERVER});
+        int status = t.wait_exit();
+        SCOPED_TRACE(c.message);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        EXPECT_NE(t.output.find(c.message), std::string::npos) << t.output;
+        EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
+    }
 }
