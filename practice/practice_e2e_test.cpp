@@ -17,12 +17,16 @@
 // No sound server answers at this address, so the tone is the terminal bell.
 static const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
 
+namespace {
+
 // A temporary folder, removed with all it holds at the end of the test.
 struct scoped_folder {
     std::string path;
     explicit scoped_folder(std::string p = temp_folder()) : path(std::move(p)) {}
     ~scoped_folder() { std::filesystem::remove_all(path); }
 };
+
+}  // namespace
 
 // The Latin keys that type a cp737 text in a drill.
 static std::string keys_for(const std::string& text) {

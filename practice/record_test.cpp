@@ -8,6 +8,8 @@
 
 #include "testing/fixtures.h"
 
+namespace {
+
 // Sets an environment variable for the length of a test, or unsets it for null.
 struct scoped_env {
     std::string name;
@@ -33,6 +35,8 @@ struct scoped_folder {
     std::string path = temp_folder();
     ~scoped_folder() { std::filesystem::remove_all(path); }
 };
+
+}  // namespace
 
 TEST(PracticeRecord, OneLineOfFiveFieldsThatReadsBack) {
     practice_record r{"2026-12-24T10:30:05", "4", 8, 58, 2};
