@@ -34,8 +34,6 @@ static_assert(text_length(BOX_TOP) == DRILL_BOX_WIDTH && text_length(BOX_MIDDLE)
 static_assert(text_length(SPACE_LINE) == 14 && text_length(TONOS_LINE) == 14);
 static_assert(text_length(BOX_INSIDE_BLANK) == 11);
 
-// Tenths of a second the character is shown, and the box then stays empty.
-constexpr int PACE_TENTHS = 8;
 // Keys read after each character.
 constexpr int POLLS_PER_CYCLE = 5;
 // Typed characters kept; later ones are dropped.
@@ -102,31 +100,30 @@ static bool show_char(char c, bool* tonos_shown) {
     return true;
 }
 
-// The milliseconds of a cycle: the character, the tone, then the empty box.
-constexpr long SHOW_MS = PACE_TENTHS * 100L;
-constexpr long CYCLE_MS = SHOW_MS + TONE_MS + SHOW_MS;
-
 // The character until its deadline, the tone until its own, then the empty box until the
 // cycle's end, all counted from the cycle's start, so that a phase that ran late is made
-// up by the next one. The terminal is brought up to date before each wait, so that what
-// it shows is what the grid holds.
-static void pace(long cycle_start) {
+// up by the next one. The box stays empty as long as the character was shown. The terminal
+// is brought up to date before each wait, so that what it shows is what the grid holds.
+static void pace(long cycle_start, long show_ms) {
     con_show();
-    pause_until(cycle_start + SHOW_MS);
+    pause_until(cycle_start + show_ms);
     beep();
-    pause_until(cycle_start + SHOW_MS + TONE_MS);
+    pause_until(cycle_start + show_ms + TONE_MS);
     con_goto(MIDDLE_ROW, INSIDE_COL);
     con_puts(BOX_INSIDE_BLANK);
     con_show();
-    pause_until(cycle_start + CYCLE_MS);
+    pause_until(cycle_start + show_ms + TONE_MS + show_ms);
 }
 
-drill_result drill_text(const char* text, bool endless) {
+drill_result drill_text(const char* text, bool endless, int pace_tenths) {
     int typed = 0;
     bool tonos_shown = false;
     pending_key = 0;
     draw_box();
     const char* at = text;
+    // A cycle: the character, the tone, then the empty box as long as the character.
+    const long show_ms = 100L * pace_tenths;
+    const long cycle_ms = show_ms + TONE_MS + show_ms;
     // Cycle k begins k cycles after the first; a cycle that begins more than a whole cycle
     // late (the machine was stopped) cannot be made up, and starts the count anew.
     long cycle_start = 0;
@@ -134,17 +131,17 @@ drill_result drill_text(const char* text, bool endless) {
         tone_prepare();
         cycle_start = pause_clock();
     }
-    for (;; cycle_start += CYCLE_MS) {
+    for (;; cycle_start += cycle_ms) {
         if (!endless && *at == 0)
             break;
         long now = pause_clock();
-        if (now > cycle_start + CYCLE_MS)
+        if (now > cycle_start + cycle_ms)
             cycle_start = now;
         caps_force_off();
         if (*at == 0)
             at = text;
         bool advance = show_char(*at, &tonos_shown);
-        pace(cycle_start);
+        pace(cycle_start, show_ms);
         bool page_down = false;
         for (int i = 0; i < POLLS_PER_CYCLE && !page_down; ++i) {
             key_code k = drill_poll();

@@ -9,6 +9,8 @@ constexpr int DRILL_BOX_ROW = 22;
 constexpr int DRILL_BOX_COL = 32;
 constexpr int DRILL_BOX_ROWS = 3;
 constexpr int DRILL_BOX_WIDTH = 13;
+// Tenths of a second the character is shown, and the box then stays empty.
+constexpr int PACE_TENTHS = 8;
 // Room for 120 typed characters and the terminating NUL.
 constexpr int TYPED_BUFFER_SIZE = 121;
 
@@ -31,4 +33,5 @@ struct drill_result {
 // Runs the drill of row index of drill_table, or the demonstration for DEMO_DRILL.
 drill_result run_drill(int index);
 // Runs a drill over text; endless repeats it until the user leaves, as the demonstration.
-drill_result drill_text(const char* text, bool endless);
+// Each character is shown for pace_tenths, and the box then stays empty as long.
+drill_result drill_text(const char* text, bool endless, int pace_tenths = PACE_TENTHS);

@@ -140,6 +140,18 @@ std::string pty_screen::row(int r, int from, int to) {
     return out;
 }
 
+std::string pty_screen::reversed(int r, int from, int to) {
+    if (to < 0)
+        to = cols_;
+    std::string out;
+    for (int c = from; c <= to; ++c) {
+        VTermScreenCell cell;
+        vterm_screen_get_cell(screen, VTermPos{r - 1, c - 1}, &cell);
+        out += cell.attrs.reverse ? '#' : '.';
+    }
+    return out;
+}
+
 std::string pty_screen::dump() {
     std::string out;
     for (int r = 1; r <= rows_; ++r)

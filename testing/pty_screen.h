@@ -38,6 +38,8 @@ struct pty_screen {
     void settle(int ms);
     // The text of a row, columns from..to (1-based), as UTF-8; blank cells are spaces.
     std::string row(int r, int from = 1, int to = -1);
+    // Which cells of a row, columns from..to, are in reverse video: '#' for those, '.' else.
+    std::string reversed(int r, int from = 1, int to = -1);
     // The whole screen, one line per row, for failure messages.
     std::string dump();
     // The cursor's 1-based row and column.

@@ -1,0 +1,39 @@
+// What each lesson of the course teaches, and the practice items made of it: every item
+// holds the keys of its lessons and of all the lessons before them.
+#pragma once
+
+#include <string>
+
+// The dead key of the tonos, as the keys of a lesson name it.
+constexpr char PRACTICE_TONOS_KEY = ';';
+// Lessons of the course, 1 to 7.
+constexpr int PRACTICE_LESSONS = 7;
+// The lesson of the first item: the letters of the lessons before it make too few words
+// to fill varied lines, so they are practised together with it.
+constexpr int PRACTICE_FIRST_LESSON = 3;
+// Items: one for each lesson from the first, and all the letters.
+constexpr int PRACTICE_ITEMS = PRACTICE_LESSONS - PRACTICE_FIRST_LESSON + 2;
+
+// A lesson: the section of the lesson file it is, and the keys it brings, in cp737.
+struct practice_lesson {
+    int section;
+    const char* keys;
+};
+// Row k is lesson k + 1.
+extern const practice_lesson practice_lessons[PRACTICE_LESSONS];
+
+// An item to practise.
+struct practice_item {
+    // Kept in the records: the item's last lesson, or "all".
+    std::string id;
+    // Shown on the choice screen, cp737.
+    std::string name;
+    // The keys that lines of this item may need, cp737; the tonos as PRACTICE_TONOS_KEY.
+    std::string keys;
+};
+
+// Item 0 .. PRACTICE_ITEMS - 1, in the order of the choice screen.
+practice_item practice_item_at(int index);
+// Whether a word (cp737) is made only of the letters of keys, with the tonos only when
+// keys hold it.
+bool practice_word_fits(const std::string& word, const std::string& keys);

@@ -1,0 +1,342 @@
+#include "practice/practice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "console/caps.h"
+#include "console/console.h"
+#include "console/cp737.h"
+#include "drill/drill.h"
+#include "practice/lessons.h"
+#include "practice/lines.h"
+#include "practice/record.h"
+#include "practice/score.h"
+#include "shell/shell.h"
+
+// The attributes of ordinary and of marked (reverse video) cells.
+constexpr int NORMAL_ATTR = 0x07;
+constexpr int MARKED_ATTR = 0x70;
+constexpr key_code KEY_ESC = 0x1B;
+
+// The paces offered: tenths of a second each character is shown, and the box stays empty.
+// tenths, what is said of it
+constexpr struct {
+    int tenths;
+    const char* note;
+} PACES[] = {
+    {10, u8"πιο αργά από τα μαθήματα"_cp737},
+    {8, u8"ο ρυθμός των μαθημάτων"_cp737},
+    {7, ""},
+    {6, ""},
+    {5, ""},
+    {4, u8"ο πιο γρήγορος"_cp737},
+};
+constexpr int PACE_COUNT = sizeof PACES / sizeof PACES[0];
+static_assert(PACE_COUNT <= 9 && PRACTICE_ITEMS <= 9);
+
+constexpr const char* TITLE_TOP = u8"╔═════════════════════════════════════════════════════════════╗"_cp737;
+constexpr const char* TITLE = u8"║       Εξάσκηση με λέξεις στα πλήκτρα που έχετε μάθει        ║"_cp737;
+constexpr const char* TITLE_BOTTOM = u8"╚═════════════════════════════════════════════════════════════╝"_cp737;
+static_assert(text_length(TITLE_TOP) == 63 && text_length(TITLE) == 63 && text_length(TITLE_BOTTOM) == 63);
+
+constexpr const char* CHOOSE_ITEM = u8"Διαλέξτε τι θα εξασκήσετε:"_cp737;
+constexpr const char* FIGURES_HEADING = u8"καλύτερη τελευταία"_cp737;
+constexpr const char* NO_FIGURE = "  -";
+constexpr const char* EXIT_ITEM = u8"Έξοδος από το πρόγραμμα"_cp737;
+constexpr const char* ITEMS_NOTE = u8"Κάθε μάθημα έχει και τα γράμματα των προηγούμενων. Οι αριθμοί δείχνουν"_cp737;
+constexpr const char* ITEMS_NOTE_2 = u8"την ακρίβεια στις προηγούμενες φορές."_cp737;
+constexpr const char* NOT_KEPT = u8"Τα αποτελέσματα δεν κρατούνται: το αρχείο τους δεν μπορεί να γραφτεί."_cp737;
+constexpr const char* ITEM_PROMPT = u8"Επιλογή:"_cp737;
+
+constexpr const char* CHOOSE_PACE = u8"Διαλέξτε τον ρυθμό: πόσα δευτερόλεπτα μένει κάθε χαρακτήρας στο"_cp737;
+constexpr const char* CHOOSE_PACE_2 = u8"πλαίσιο. Άλλα τόσα μένει ύστερα άδειο."_cp737;
+constexpr const char* PACE_FOOTER = u8"F1: Επιστροφή στην επιλογή"_cp737;
+
+constexpr const char* LINE_NOTE = u8"Γράψτε ό,τι δείχνει το πλαίσιο, όπως στις ασκήσεις των μαθημάτων."_cp737;
+constexpr const char* LINE_FOOTER = u8"Page Down: Τέλος της γραμμής  F1: Επιστροφή στην επιλογή"_cp737;
+
+constexpr const char* RESULT_HEADING = u8"Έπρεπε να γράψετε, και από κάτω τι γράψατε:"_cp737;
+constexpr const char* RIGHT_LABEL = u8"Σωστοί χαρακτήρες:"_cp737;
+constexpr const char* OF_WORD = u8"από"_cp737;
+constexpr const char* ERRORS_LABEL = u8"Λάθη:"_cp737;
+constexpr const char* ACCURACY_LABEL = u8"Ακρίβεια:"_cp737;
+constexpr const char* MISSED_LABEL = u8"Συχνότερα λάθη:"_cp737;
+constexpr const char* NO_MISSES = u8"κανένα"_cp737;
+constexpr const char* SPACE_NAME = u8"διάστημα"_cp737;
+constexpr const char* SPEED_LABEL = u8"Ταχύτητα:"_cp737;
+constexpr const char* SPEED_UNIT = u8"λέξεις το λεπτό σε αυτόν τον ρυθμό"_cp737;
+constexpr const char* RESULT_FOOTER = u8"Διάστημα: Επόμενη γραμμή  F1: Επιστροφή στην επιλογή"_cp737;
+constexpr const char* PACE_UNIT = u8"δευτ."_cp737;
+
+// The word list cannot be read: the practice cannot run.
+constexpr const char* NO_WORDS = "tutr: cannot read the word list %s\n";
+
+// Where the choice and the figures begin.
+constexpr int ITEM_ROW = 8;
+constexpr int KEY_COL = 10;
+constexpr int NAME_COL = 14;
+constexpr int BEST_COL = 65;
+constexpr int LAST_COL = 74;
+// Columns of the aligned line on one row.
+constexpr int ALIGN_WIDTH = 78;
+constexpr int ALIGN_ROW = 5;
+constexpr int FIGURES_COL = 22;
+
+// The words of the list, the record file and whether its trouble is still to be told.
+static std::vector<std::string> all_words;
+static std::string record_path;
+static bool records_kept = true;
+static bool not_kept_told = false;
+
+bool practice_arguments(int argc, char** argv, practice_options* out) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--practice") == 0 || std::strcmp(argv[i], "-p") == 0) {
+            out->wanted = true;
+        } else if (std::strcmp(argv[i], "--seed") == 0) {
+            char* end = nullptr;
+            if (i + 1 >= argc || argv[i + 1][0] < '0' || argv[i + 1][0] > '9')
+                return false;
+            out->seed = std::strtoul(argv[++i], &end, 10);
+            if (*end != 0)
+                return false;
+            out->seeded = true;
+        }
+    }
+    return true;
+}
+
+// Leaves on j or Esc: the terminal and Caps Lock as they were.
+[[noreturn]] static void leave_practice() {
+    con_goto_cursor(24, 1);
+    caps_restore();
+    con_shutdown();
+    std::exit(0);
+}
+
+static void put_at(int row, int col, const std::string& text) {
+    con_goto(row, col);
+    con_puts(text.c_str());
+}
+
+static void draw_title() {
+    con_set_attr(NORMAL_ATTR);
+    con_clear_screen();
+    put_at(2, 8, TITLE_TOP);
+    put_at(3, 8, TITLE);
+    put_at(4, 8, TITLE_BOTTOM);
+}
+
+// A figure as "95 %", right-aligned in five columns, or a dash.
+static std::string figure(int percent) {
+    if (percent < 0)
+        return NO_FIGURE;
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d %%", percent);
+    return text;
+}
+
+// The choice of the item: its index, or leaves.
+static int choose_item() {
+    draw_title();
+    put_at(6, 8, CHOOSE_ITEM);
+    put_at(6, BEST_COL - 2, FIGURES_HEADING);
+    std::vector<practice_record> records = practice_records_read(record_path);
+    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
+        practice_item item = practice_item_at(i);
+        practice_figures f = practice_figures_of(records, item.id);
+        put_at(ITEM_ROW + i, KEY_COL, std::string(1, static_cast<char>('a' + i)));
+        put_at(ITEM_ROW + i, NAME_COL, item.name);
+        put_at(ITEM_ROW + i, BEST_COL, figure(f.best));
+        put_at(ITEM_ROW + i, LAST_COL, figure(f.last));
+    }
+    put_at(ITEM_ROW + PRACTICE_ITEMS + 1, KEY_COL, "j");
+    put_at(ITEM_ROW + PRACTICE_ITEMS + 1, NAME_COL, EXIT_ITEM);
+    put_at(19, 8, ITEMS_NOTE);
+    put_at(20, 8, ITEMS_NOTE_2);
+    if (!records_kept && !not_kept_told) {
+        put_at(22, 8, NOT_KEPT);
+        not_kept_told = true;
+    }
+    char prompt[32];
+    std::snprintf(prompt, sizeof prompt, "%s a-%c, j:", ITEM_PROMPT, 'a' + PRACTICE_ITEMS - 1);
+    put_at(25, 1, prompt);
+    con_goto_cursor(25, static_cast<int>(text_length(prompt)) + 2);
+    kbd_flush();
+    for (;;) {
+        caps_force_off();
+        key_code k = kbd_wait();
+        if (k >= 'a' && k < 'a' + PRACTICE_ITEMS)
+            return k - 'a';
+        if (k == 'j' || k == KEY_ESC)
+            leave_practice();
+    }
+}
+
+// The pace as "0,8".
+static std::string pace_text(int tenths) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%d,%d", tenths / 10, tenths % 10);
+    return text;
+}
+
+// The choice of the pace for an item: tenths, or 0 to go back to the items.
+static int choose_pace(const practice_item& item) {
+    draw_title();
+    put_at(6, 8, item.name);
+    put_at(8, 8, CHOOSE_PACE);
+    put_at(9, 8, CHOOSE_PACE_2);
+    for (int i = 0; i < PACE_COUNT; ++i) {
+        put_at(11 + i, KEY_COL, std::string(1, static_cast<char>('a' + i)));
+        put_at(11 + i, NAME_COL, pace_text(PACES[i].tenths) + " " + PACE_UNIT);
+        put_at(11 + i, NAME_COL + 12, PACES[i].note);
+    }
+    put_at(25, 1, PACE_FOOTER);
+    char prompt[32];
+    std::snprintf(prompt, sizeof prompt, "%s a-%c", ITEM_PROMPT, 'a' + PACE_COUNT - 1);
+    put_at(11 + PACE_COUNT + 1, 8, prompt);
+    con_goto_cursor(11 + PACE_COUNT + 1, 8 + static_cast<int>(text_length(prompt)) + 1);
+    kbd_flush();
+    for (;;) {
+        caps_force_off();
+        key_code k = kbd_wait();
+        if (k >= 'a' && k < 'a' + PACE_COUNT)
+            return PACES[k - 'a'].tenths;
+        if (k == KEY_F1)
+            return 0;
+        if (k == 'j' || k == KEY_ESC)
+            leave_practice();
+    }
+}
+
+// The heading line of a practice screen: the item and the pace.
+static void draw_heading(const practice_item& item, int tenths) {
+    con_set_attr(NORMAL_ATTR);
+    con_clear_screen();
+    put_at(1, 1, item.name + "  " + pace_text(tenths) + " " + PACE_UNIT);
+}
+
+// The line and what was typed, aligned, in rows of ALIGN_WIDTH, errors marked.
+static void draw_alignment(const std::vector<practice_column>& columns) {
+    for (std::size_t at = 0; at < columns.size(); ++at) {
+        int row = ALIGN_ROW + 3 * static_cast<int>(at / ALIGN_WIDTH);
+        int col = 2 + static_cast<int>(at % ALIGN_WIDTH);
+        const practice_column& c = columns[at];
+        con_set_attr(NORMAL_ATTR);
+        con_goto(row, col);
+        con_putc(c.expected ? static_cast<unsigned char>(c.expected) : ' ');
+        con_set_attr(c.expected && c.expected == c.typed ? NORMAL_ATTR : MARKED_ATTR);
+        con_goto(row + 1, col);
+        con_putc(c.typed ? static_cast<unsigned char>(c.typed) : ' ');
+    }
+    con_set_attr(NORMAL_ATTR);
+}
+
+// The result of a line; true for the next line, false to go back to the items.
+static bool show_result(const practice_item& item, int tenths, const std::string& line, const char* typed) {
+    std::vector<practice_column> columns = practice_align(line, typed);
+    practice_score s = practice_count(columns);
+    if (records_kept) {
+        practice_record r{practice_record_time(std::time(nullptr)), item.id, tenths, s.characters, s.errors};
+        records_kept = practice_record_append(record_path, r);
+    }
+
+    draw_heading(item, tenths);
+    put_at(3, 1, RESULT_HEADING);
+    draw_alignment(columns);
+    int row = ALIGN_ROW + 3 * static_cast<int>((columns.size() + ALIGN_WIDTH - 1) / ALIGN_WIDTH) + 1;
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %s %d", s.right, OF_WORD, s.characters);
+    put_at(row, 1, RIGHT_LABEL);
+    put_at(row++, FIGURES_COL, text);
+    put_at(row, 1, ERRORS_LABEL);
+    put_at(row++, FIGURES_COL, std::to_string(s.errors));
+    put_at(row, 1, ACCURACY_LABEL);
+    put_at(row++, FIGURES_COL, std::to_string(practice_accuracy(s.characters, s.errors)) + " %");
+    std::string missed;
+    for (const auto& [c, n] : practice_missed_most(columns)) {
+        if (!missed.empty())
+            missed += ", ";
+        missed += c == ' ' ? std::string(SPACE_NAME) : std::string(1, c);
+        missed += " (" + std::to_string(n) + ")";
+    }
+    put_at(row, 1, MISSED_LABEL);
+    put_at(row++, FIGURES_COL, missed.empty() ? NO_MISSES : missed);
+    int wpm = practice_wpm_tenths(line, s.right, tenths);
+    std::snprintf(text, sizeof text, "%d,%d %s", wpm / 10, wpm % 10, SPEED_UNIT);
+    put_at(row, 1, SPEED_LABEL);
+    put_at(row, FIGURES_COL, text);
+    put_at(25, 1, RESULT_FOOTER);
+    con_goto_cursor(25, 1);
+    kbd_flush();
+    for (;;) {
+        caps_force_off();
+        key_code k = kbd_wait();
+        if (k == ' ')
+            return true;
+        if (k == KEY_F1)
+            return false;
+    }
+}
+
+// Lines of an item at a pace, until the user goes back to the items.
+static void practise(const practice_item& item, int tenths, practice_random* random) {
+    std::vector<std::string> words = practice_words_for(all_words, item.keys);
+    for (;;) {
+        std::string line = practice_line(words, item.keys, random);
+        draw_heading(item, tenths);
+        put_at(3, 1, LINE_NOTE);
+        put_at(25, 1, LINE_FOOTER);
+        con_goto_cursor(25, 1);
+        kbd_flush();
+        drill_result r = drill_text(line.c_str(), false, tenths);
+        if (r.end != drill_end::finished || !show_result(item, tenths, line, r.typed))
+            return;
+    }
+}
+
+// The word list beside the lesson file.
+static std::string words_path() {
+    std::string lesson = find_lesson_file();
+    std::size_t slash = lesson.rfind('/');
+    return (slash == std::string::npos ? std::string() : lesson.substr(0, slash + 1)) + PRACTICE_WORDS_NAME;
+}
+
+// The whole text of a file, or false.
+static bool read_text(const std::string& path, std::string* text) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        text->append(buffer, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+void run_practice(const practice_options& options) {
+    std::string path = words_path();
+    std::string text;
+    if (!read_text(path, &text) || (all_words = practice_words_from(text)).empty()) {
+        caps_restore();
+        con_shutdown();
+        std::fprintf(stderr, NO_WORDS, path.c_str());
+        std::exit(1);
+    }
+    record_path = practice_record_path();
+    records_kept = practice_record_ready(record_path);
+    unsigned long seed = options.seeded ? options.seed
+                                        : static_cast<unsigned long>(std::time(nullptr)) ^ static_cast<unsigned long>(getpid());
+    practice_random random(static_cast<practice_random::result_type>(seed));
+    for (;;) {
+        practice_item item = practice_item_at(choose_item());
+        int tenths = choose_pace(item);
+        if (tenths > 0)
+            practise(item, tenths, &random);
+    }
+}

@@ -1,0 +1,294 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "console/cp737.h"
+#include "drill/convert.h"
+#include "practice/lessons.h"
+#include "practice/lines.h"
+#include "practice/record.h"
+#include "practice/score.h"
+#include "testing/fixtures.h"
+#include "viewer/lesson.h"
+
+// The shipped word list, as the program reads it.
+static const std::vector<std::string>& shipped_words() {
+    static const std::vector<std::string> words =
+        practice_words_from(read_file(TUTR_SOURCE_DIR "/course/practice_words.txt"));
+    return words;
+}
+
+// The two rows of an alignment as UTF-8, '_' where a column has no character.
+static std::pair<std::string, std::string> rows_of(const std::vector<practice_column>& columns) {
+    std::string expected, typed;
+    for (const practice_column& c : columns) {
+        expected += c.expected ? std::string(1, c.expected) : "_";
+        typed += c.typed ? std::string(1, c.typed) : "_";
+    }
+    return {utf8_of(expected), utf8_of(typed)};
+}
+
+TEST(PracticeScore, AlignmentKeepsWhatFollowsAMissedOrExtraKeyInPlace) {
+    // line, typed, the line aligned, the typed aligned, right, errors, accuracy
+    struct {
+        const char* line;
+        const char* typed;
+        const char* line_row;
+        const char* typed_row;
+        int right, errors, accuracy;
+    } cases[] = {
+        {"καλή μέρα", "καλή μέρα", "καλή μέρα", "καλή μέρα", 9, 0, 100},
+        {"καλημέρα", "κλημέρα", "καλημέρα", "κ_λημέρα", 7, 1, 88},          // a dropped key
+        {"καλή", "καλλή", "κα_λή", "καλλή", 4, 1, 75},                      // an extra key
+        {"καλή μέρα", "καλήμ έρα", "καλή μέρα", "καλήμ έρα", 7, 2, 78},    // the space a key late
+        {"καλή", "κλαή", "καλή", "κλαή", 2, 2, 50},                         // a swapped pair
+        {"αβγ", "δεζ", "αβγ", "δεζ", 0, 3, 0},                              // all wrong
+        {"αβγ", "", "αβγ", "___", 0, 3, 0},                                 // nothing typed
+        {"αβ", "αβγδε", "αβ___", "αβγδε", 2, 3, 0},                         // more errors than characters
+        {"ώρα", "Xρα", "ώρα", "Xρα", 2, 1, 67},                             // a tonos that found no vowel
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " / " + c.typed);
+        auto columns = practice_align(cp737_of(c.line), cp737_of(c.typed));
+        auto [line_row, typed_row] = rows_of(columns);
+        EXPECT_EQ(line_row, c.line_row);
+        EXPECT_EQ(typed_row, c.typed_row);
+        practice_score s = practice_count(columns);
+        EXPECT_EQ(s.characters, static_cast<int>(cp737_of(c.line).size()));
+        EXPECT_EQ(s.right, c.right);
+        EXPECT_EQ(s.errors, c.errors);
+        EXPECT_EQ(practice_accuracy(s.characters, s.errors), c.accuracy);
+    }
+}
+
+TEST(PracticeScore, AccuracyIsRoundedAndNeverBelowZero) {
+    // characters, errors, per cent
+    const int cases[][3] = {{60, 0, 100}, {60, 3, 95}, {58, 2, 97}, {200, 1, 100}, {200, 3, 99},
+                            {3, 1, 67},   {3, 5, 0},   {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(practice_accuracy(c[0], c[1]), c[2]) << c[0] << " characters, " << c[1] << " errors";
+}
+
+TEST(PracticeScore, KeysMissedMostAreTheLinesCharactersMostFirstAtMostThree) {
+    // line, typed, the keys missed most with their counts
+    struct {
+        const char* line;
+        const char* typed;
+        const char* missed;
+    } cases[] = {
+        {"καλή μέρα", "καλή μέρα", ""},
+        {"ααβγδε", "", "α2β1γ1"},
+        {"σας σας", "σαα σαα", "ς2"},
+        {"αβ γδ", "αβγδ", " 1"},                                // a missed space
+        {"καλή", "καλλλή", ""},                                 // extra keys miss none of the line's
+        {"πάει να πάει", "παει να παει", "ά2"},                 // the accented vowel is its own key
+        {"αβγδ εζηθ", "ξβξδ εξηξ", "α1γ1ζ1"},                   // equal counts: the first met first
+    };
+    for (const auto& c : cases) {
+        std::string got;
+        for (auto [ch, n] : practice_missed_most(practice_align(cp737_of(c.line), cp737_of(c.typed))))
+            got += utf8_of(std::string(1, ch)) + std::to_string(n);
+        EXPECT_EQ(got, c.missed) << c.line << " / " << c.typed;
+    }
+}
+
+TEST(PracticeScore, SpeedIsTheRightCharactersOverTheTimeTheLineWasShown) {
+    // line, right characters, pace in tenths, tenths of words a minute
+    struct {
+        const char* line;
+        int right, pace, wpm_tenths;
+    } cases[] = {
+        {"αβγδε", 5, 8, 72},   // five characters of 1674 ms: 8.37 s a word
+        {"άβγδε", 5, 8, 60},   // the accented vowel is shown twice
+        {"αβγδε", 5, 4, 137},  // 874 ms a character
+        {"αβγδε", 5, 10, 58},
+        {"αβγδε", 0, 8, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(practice_wpm_tenths(cp737_of(c.line), c.right, c.pace), c.wpm_tenths) << c.line << " " << c.pace;
+}
+
+TEST(PracticeLessons, ItemsNameTheNewKeysAndHoldThoseOfEveryLessonBefore) {
+    // item, its id, its name, words that fit, words that do not
+    struct {
+        int item;
+        const char* id;
+        const char* name;
+        std::vector<std::string> fit, unfit;
+    } cases[] = {
+        {0, "3", "Μαθήματα 1-3: φ ξ γ η δ κ σ λ α τόνος ρ θ τ υ ε ι",
+         {"καλή", "τα", "για", "δεκαέξι", "θα"}, {"ήταν", "καλός", "Καλή", "ο", "ψωμί", "ϊ", ""}},
+        {1, "4", "Μάθημα 4: ς ο π", {"καλός", "πότε", "ο", "τόπος"}, {"μόνο", "σας,", "4"}},
+        {2, "5", "Μάθημα 5: ω μ β ν ψ ,", {"μόνο", "ψωμί", "βουνό"}, {"χαρά", "ζωή"}},
+        {3, "6", "Μάθημα 6: χ ζ .", {"χαρά", "ζωή", "ψυχή"}, {"αϊτός", "κ.λπ"}},
+        {4, "7", "Μάθημα 7: 4 7 5 6 3 8 2 9 1 0", {"χαρά", "ζωή"}, {"12", "Αθήνα"}},
+        {5, "all", "Όλα τα γράμματα", {"ψυχή", "ζωή", "καλός"}, {"12", "ναι,", "τέλος."}},
+    };
+    for (const auto& c : cases) {
+        practice_item item = practice_item_at(c.item);
+        EXPECT_EQ(item.id, c.id);
+        EXPECT_EQ(utf8_of(item.name), c.name);
+        for (const auto& w : c.fit)
+            EXPECT_TRUE(practice_word_fits(cp737_of(w), item.keys)) << c.name << ": " << w;
+        for (const auto& w : c.unfit)
+            EXPECT_FALSE(practice_word_fits(cp737_of(w), item.keys)) << c.name << ": " << w;
+    }
+    // A tonos is typed only once its key is taught.
+    EXPECT_TRUE(practice_word_fits(cp737_of("καλα"), cp737_of("καλ")));
+    EXPECT_FALSE(practice_word_fits(cp737_of("καλά"), cp737_of("καλ")));
+    // All the letters: the 24 and the final sigma, with the tonos.
+    std::string all = practice_item_at(PRACTICE_ITEMS - 1).keys;
+    for (char c : cp737_of("αβγδεζηθικλμνξοπρστυφχψως;"))
+        EXPECT_NE(all.find(c), std::string::npos) << utf8_of(std::string(1, c));
+    EXPECT_EQ(all.size(), 26u);
+}
+
+// The drill texts of a section, as one text.
+static std::string drills_of(int section) {
+    std::string text;
+    for (const drill_entry& d : drill_table)
+        if (d.section == section)
+            text += d.text;
+    return text;
+}
+
+TEST(PracticeLessons, EveryLessonsKeysAreFirstDrilledInThatLesson) {
+    std::string before;
+    for (int k = 0; k < PRACTICE_LESSONS; ++k) {
+        const practice_lesson& lesson = practice_lessons[k];
+        std::string drills = drills_of(lesson.section);
+        ASSERT_FALSE(drills.empty()) << "lesson " << k + 1;
+        for (const char* at = lesson.keys; *at; ++at) {
+            SCOPED_TRACE("lesson " + std::to_string(k + 1) + ": " + utf8_of(std::string(1, *at)));
+            if (*at == PRACTICE_TONOS_KEY) {
+                bool drilled = false, drilled_before = false;
+                for (char c : drills)
+                    drilled |= is_tonos_vowel(c);
+                for (char c : before)
+                    drilled_before |= is_tonos_vowel(c);
+                EXPECT_TRUE(drilled);
+                EXPECT_FALSE(drilled_before);
+                continue;
+            }
+            EXPECT_NE(drills.find(*at), std::string::npos);
+            EXPECT_EQ(before.find(*at), std::string::npos);
+        }
+        before += drills;
+    }
+}
+
+TEST(PracticeWords, ShippedListIsLargeLowerCaseMonotonicAndOneWordALine) {
+    std::string text = read_file(TUTR_SOURCE_DIR "/course/practice_words.txt");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    const std::string letters = cp737_of("αβγδεζηθικλμνξοπρστυφχψωάέήίόύώ");
+    const char final_sigma = cp737_of("ς")[0];
+    std::istringstream lines(text);
+    std::set<std::string> seen;
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        std::string w = cp737_of(line);
+        EXPECT_GE(w.size(), 2u) << line;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            bool ok = letters.find(w[i]) != std::string::npos || (w[i] == final_sigma && i + 1 == w.size());
+            EXPECT_TRUE(ok) << line;
+        }
+        EXPECT_TRUE(seen.insert(w).second) << line << " twice";
+    }
+    EXPECT_GE(count, 2000);
+    EXPECT_EQ(shipped_words().size(), seen.size());
+}
+
+TEST(PracticeWords, EveryItemHasAtLeastAHundredWords) {
+    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
+        practice_item item = practice_item_at(i);
+        EXPECT_GE(practice_words_for(shipped_words(), item.keys).size(), 100u) << utf8_of(item.name);
+    }
+}
+
+TEST(PracticeWords, ReadingTheListDropsEmptyRepeatedAndForeignLines) {
+    auto words = practice_words_from("καλή\n\nμέρα\r\nκαλή\nday\nκαλή μέρα\nνερό");
+    std::vector<std::string> expected = {cp737_of("καλή"), cp737_of("μέρα"), cp737_of("νερό")};
+    EXPECT_EQ(words, expected);
+    EXPECT_TRUE(practice_words_from("\xff\xfe\n").empty());
+}
+
+TEST(PracticeLines, LinesHaveTheLengthOnlyTheItemsKeysAndNoWordTwice) {
+    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
+        practice_item item = practice_item_at(i);
+        auto words = practice_words_for(shipped_words(), item.keys);
+        std::set<std::string> lines;
+        for (unsigned seed = 1; seed <= 50; ++seed) {
+            practice_random random(seed);
+            std::string line = practice_line(words, item.keys, &random);
+            SCOPED_TRACE(utf8_of(item.name) + ", seed " + std::to_string(seed) + ": " + utf8_of(line));
+            EXPECT_LE(line.size(), static_cast<std::size_t>(PRACTICE_LINE_LENGTH));
+            EXPECT_GE(line.size(), static_cast<std::size_t>(PRACTICE_LINE_LENGTH - 4));
+            EXPECT_NE(line.front(), ' ');
+            EXPECT_EQ(line.find("  "), std::string::npos);
+            std::vector<std::string> tokens;
+            std::istringstream split(line);
+            for (std::string t; split >> t;)
+                tokens.push_back(t);
+            if (!tokens.empty() && item.keys.find('.') != std::string::npos && tokens.back().back() == '.')
+                tokens.back().pop_back();
+            std::set<std::string> used;
+            for (std::string t : tokens) {
+                if (t.size() > 1 && t.back() == ',' && item.keys.find(',') != std::string::npos)
+                    t.pop_back();
+                if (t.find_first_not_of("0123456789") == std::string::npos) {
+                    for (char d : t)
+                        EXPECT_NE(item.keys.find(d), std::string::npos) << t;
+                    continue;
+                }
+                EXPECT_TRUE(practice_word_fits(t, item.keys)) << utf8_of(t);
+                EXPECT_TRUE(used.insert(t).second) << utf8_of(t) << " twice";
+            }
+            lines.insert(line);
+            // The same seed gives the same line.
+            practice_random again(seed);
+            EXPECT_EQ(practice_line(words, item.keys, &again), line);
+        }
+        EXPECT_GT(lines.size(), 45u) << utf8_of(item.name);
+    }
+}
+
+TEST(PracticeLines, FewWordsGiveAShortLineWithEachOnce) {
+    std::vector<std::string> words = {cp737_of("καλή"), cp737_of("μέρα"), cp737_of("νερό")};
+    practice_random random(7);
+    std::string line = practice_line(words, practice_item_at(2).keys, &random);
+    std::istringstream tokens(line);
+    std::multiset<std::string> got;
+    for (std::string t; tokens >> t;)
+        got.insert(t.back() == ',' ? t.substr(0, t.size() - 1) : t);
+    EXPECT_EQ(got, std::multiset<std::string>(words.begin(), words.end())) << utf8_of(line);
+    practice_random none(7);
+    EXPECT_EQ(practice_line({}, practice_item_at(3).keys, &none), "");
+}
+
+TEST(PracticeLines, MarksOfTheLaterLessonsAppearInTheirItemsOnly) {
+    // item, whether its lines have commas, a closing period, numbers
+    const struct {
+        int item;
+        bool comma, period, number;
+    } cases[] = {{0, false, false, false}, {1, false, false, false}, {2, true, false, false},
+                 {3, true, true, false},   {4, true, true, true},    {5, false, false, false}};
+    for (const auto& c : cases) {
+        practice_item item = practice_item_at(c.item);
+        auto words = practice_words_for(shipped_words(), item.keys);
+        bool comma = false, period = true, number = false;
+        for (unsigned seed = 1; seed <= 30; ++seed) {
+            practice_random random(seed);
+            std::string line = practice_line(words, item.keys, &random);
+            comma |= line.find(',') != std::string::npos;
+            period &= line.back() == '.';
+            number |= line.find_first_of("0123456789") != std::string::npos;
+        }
+        EXPECT_EQ(comma, c.comma) << c.item;
+        EXPECT_EQ(period, c.period) << c.item;
+        EXPECT_EQ(number, c.number) << c.item;
+    }
+}
