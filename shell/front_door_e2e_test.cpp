@@ -213,7 +213,7 @@ plain_run run_plain(std::vector<std::string> args, const char* stdin_path = "/de
 // Help and version answer on standard output; anything else is refused on standard error
 // with the usage, before the screen is touched.
 TEST(FrontDoorEndToEnd, Arguments) {
-    const std::string usage = "Usage: tutr [-h | --help | -V | --version]\n";
+    const std::string usage = "Usage: tutr [-h | --help | -V | --version | -p | --practice [--seed N]]\n";
     const std::string version = std::string("tutr ") + TUTR_VERSION + "\n";
     const struct {
         std::vector<std::string> args;
@@ -229,6 +229,8 @@ TEST(FrontDoorEndToEnd, Arguments) {
         {{"foo"}, 2, "", "tutr: unknown argument 'foo'\n" + usage},
         {{"-x", "--help"}, 2, "", "tutr: unknown argument '-x'\n" + usage},
         {{""}, 2, "", "tutr: unknown argument ''\n" + usage},
+        {{"--practice", "--seed", "x"}, 2, "", "tutr: --seed needs a whole number\n"},
+        {{"-p", "--seed"}, 2, "", "tutr: --seed needs a whole number\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
