@@ -105,7 +105,8 @@ int check_lesson_file(const char* name, std::uint32_t expected) {
 
 void run_menu() {
     for (;;) {
-        file_rewind(&lesson_file);
+        if (!file_rewind(&lesson_file))
+            fatal_error(FATAL_MESSAGE);
         show_page(MENU_SECTION, 1, nullptr);
         con_goto_cursor(25, 13);
         kbd_flush();
