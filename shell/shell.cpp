@@ -42,6 +42,8 @@ void show_please_wait() {
     con_goto(25, 1);
     con_puts(PLEASE_WAIT);
     con_goto_cursor(25, 24);
+    // The slow work that follows reads no keys, so the line goes to the terminal now.
+    con_show();
 }
 
 // Whether path names a file that can be read.
