@@ -19,3 +19,5 @@ BUILD_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libpulse-dev"
 # services that the end-to-end tests drive (sound server, print queue, X server, tracer).
 TEST_PACKAGES="libgtest-dev libvterm-dev ncurses-term strace pulseaudio pulseaudio-utils hunspell hunspell-el
  cups cups-client cups-filters xvfb x11-xkb-utils x11-utils x11-xserver-utils xdotool libx11-dev man-db groff-base dpkg-dev"
+# What the fuzz targets need besides: clang with libFuzzer and the sanitizers.
+FUZZ_PACKAGES="clang libclang-rt-dev"
