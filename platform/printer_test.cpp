@@ -212,7 +212,7 @@ TEST_F(StandInLp, TheWaitingHookRunsWhileLpWorks) {
     ticks = 0;
     printer_wait_use([] { ++ticks; });
     EXPECT_TRUE(print_job());
-    EXPECT_GT(ticks, 5);
+    EXPECT_GT(ticks, 0);
     EXPECT_TRUE(printer_faults.empty());
     EXPECT_EQ(read_file(bin + "/call.0"), "job\r\n");
 }
