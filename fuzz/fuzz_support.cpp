@@ -103,6 +103,12 @@ memory_terminal* fuzz_devices() {
     term.before_read = nullptr;
     term.on_stop = [] { throw program_ended{}; };
     con_attach(&term);
+    // The fakes' records would grow from run to run; the time itself runs on.
+    term.starts = term.shows = term.polls = term.waits = term.flushes = term.bells = term.stops = 0;
+    clock.deadlines.clear();
+    clock.reads = 0;
+    tone.plays = 0;
+    caps.reads = caps.writes = 0;
     tone.clock = &clock;
     clock_use(&clock);
     tone_use(&tone);
