@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,6 +88,12 @@ struct DeviceErrorEndToEnd : ::testing::Test {
     std::vector<std::string> traced_program(long read) {
         return {strace, "-f", "-qq", "-o", "/dev/null", "-P", lesson, "-e", "trace=read",
                 "-e", "inject=read:error=EIO:when=" + std::to_string(read), TUTR_BINARY};
+    }
+
+    // The program under strace, with one injection into the calls on the lesson file.
+    std::vector<std::string> injected_program(const std::string& call, const std::string& injection) {
+        return {strace, "-f", "-qq", "-o", "/dev/null", "-P", lesson, "-e", "trace=" + call,
+                "-e", "inject=" + call + ":" + injection, TUTR_BINARY};
     }
 
     // Waits for the menu; its screen.
@@ -224,6 +232,60 @@ TEST_F(DeviceErrorEndToEnd, EscapeSequencesAreNoAnswers) {
     EXPECT_TRUE(t.wait_until([&] { return t.row(1).find("ΣΕΛΙΔΑ  1") != std::string::npos; }, TIMEOUT_MS))
         << t.dump();
     stop(t);
+}
+
+// A rewind that fails is a fault of the lesson file: at the first menu, at a section's scan.
+TEST_F(DeviceErrorEndToEnd, ARewindThatFailsEndsWithTheLessonFileMessage) {
+    struct {
+        int seek;
+        std::string keys;
+    } cases[] = {{1, ""}, {2, "a"}};
+    for (const auto& c : cases) {
+        pty_screen t;
+        t.start(injected_program("lseek", "error=EIO:when=" + std::to_string(c.seek)), dir);
+        if (!c.keys.empty()) {
+            menu(t);
+            t.send(c.keys);
+        }
+        int status = t.wait_exit(TIMEOUT_MS);
+        EXPECT_TRUE(WIFEXITED(status)) << c.seek << " " << status << "\n" << t.dump();
+        EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << c.seek << "\n" << t.dump();
+        // No page of a section was shown.
+        EXPECT_EQ(t.output.find("ΣΕΛΙΔΑ"), std::string::npos) << c.seek;
+        stop(t);
+    }
+}
+
+// The please-wait line is on the terminal while a slow read holds the program up: the
+// check's first read at start-up, and the first read of a section's scan.
+TEST_F(DeviceErrorEndToEnd, ThePleaseWaitLineIsShownBeforeASlowRead) {
+    constexpr int DELAY_MS = 1500;
+    struct {
+        long read;
+        std::string keys;
+    } cases[] = {{1, ""}, {fault_read, "b"}};
+    for (const auto& c : cases) {
+        pty_screen t;
+        t.start(injected_program("read", "delay_enter=" + std::to_string(DELAY_MS * 1000) +
+                                             ":when=" + std::to_string(c.read)),
+                dir);
+        if (!c.keys.empty()) {
+            menu(t);
+            t.send(c.keys);
+        }
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(t.wait_until([&] { return t.row(25).find("* Παρακαλώ περιμένετε *") != std::string::npos; },
+                                 DELAY_MS / 2))
+            << c.read << "\n" << t.dump();
+        EXPECT_EQ(t.cursor(), std::make_pair(25, 24));
+        // It was seen while the read was still held up.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(DELAY_MS));
+        if (c.keys.empty())
+            menu(t);
+        else
+            EXPECT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 80); }, TIMEOUT_MS)) << t.dump();
+        stop(t);
+    }
 }
 
 }  // namespace

@@ -171,11 +171,19 @@ TEST_F(FaultHook, DeviceReadPassesDataAndAsksOnErrors) {
     close(dir);
 }
 
+// A read of a file that fails as a damaged disk does.
+long read_fails(int, void*, unsigned long) {
+    errno = EIO;
+    return -1;
+}
+
 TEST_F(FaultHook, FileStreamReadsGoThroughTheHook) {
     file_stream s;
-    ASSERT_TRUE(file_open(&s, ".", true));
+    ASSERT_TRUE(file_open(&s, "/proc/self/exe", true));
+    device_read_use(read_fails);
     answers = {DEVERR_RETRY, DEVERR_FAIL};
     EXPECT_EQ(file_getc(&s), FILE_END);
+    device_read_use(nullptr);
     EXPECT_TRUE(s.failed);
     EXPECT_EQ(asked.size(), 2u);
     file_close(&s);

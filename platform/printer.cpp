@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "console/cp737.h"
@@ -17,6 +19,72 @@ extern char** environ;
 
 // The title the job carries in the queue.
 static const char* const JOB_TITLE = "tutr";
+
+// lp's time limit in force, and what runs while lp is at work.
+static int time_limit_ms = LP_TIME_LIMIT_MS;
+static void (*wait_tick)();
+
+void printer_time_limit_use(int ms) { time_limit_ms = ms > 0 ? ms : LP_TIME_LIMIT_MS; }
+void printer_wait_use(void (*tick)()) { wait_tick = tick; }
+
+// How often a running lp is looked at, in milliseconds.
+constexpr int LP_POLL_MS = 20;
+// What lp says on standard error when there is no destination to print to.
+static const char* const NO_DESTINATION_TEXT = "no default destination";
+
+static long monotonic_ms() {
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// Whether the user named a printer for lp.
+static bool destination_named() {
+    for (const char* name : {"LPDEST", "PRINTER"}) {
+        const char* v = std::getenv(name);
+        if (v != nullptr && *v != 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether lp's messages, kept in the memory file fd, say there is no destination.
+static bool says_no_destination(int fd) {
+    char text[1024];
+    ssize_t n = pread(fd, text, sizeof text - 1, 0);
+    if (n <= 0)
+        return false;
+    text[n] = 0;
+    for (char* p = text; *p; ++p)
+        if (*p >= 'A' && *p <= 'Z')
+            *p = static_cast<char>(*p - 'A' + 'a');
+    return std::strstr(text, NO_DESTINATION_TEXT) != nullptr;
+}
+
+// Waits for lp, ending it and everything it started when it takes longer than the limit;
+// its wait status, or -1 with errno set.
+static int wait_for_lp(pid_t pid) {
+    long deadline = monotonic_ms() + time_limit_ms;
+    for (;;) {
+        int status;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid)
+            return status;
+        if (r < 0 && errno != EINTR)
+            return -1;
+        if (monotonic_ms() >= deadline) {
+            kill(-pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            errno = ETIMEDOUT;
+            return -1;
+        }
+        if (wait_tick)
+            wait_tick();
+        struct timespec step = {0, LP_POLL_MS * 1000000L};
+        nanosleep(&step, nullptr);
+    }
+}
 
 // Whether an executable lp lies on the search path.
 static bool lp_available() {
@@ -71,29 +139,45 @@ struct lp_queue : printer_device {
     long submit() override {
         if (spool < 0 || lseek(spool, 0, SEEK_SET) != 0)
             return -1;
+        // lp's messages are kept, to tell a missing destination from a failing one; none
+        // of them may land on the tutor's screen.
+        int messages = memfd_create("tutr-lp-messages", MFD_CLOEXEC);
+        if (messages < 0)
+            return -1;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, spool, STDIN_FILENO);
-        // lp's own messages must not land on the tutor's screen.
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, messages, STDERR_FILENO);
+        // A group of its own, so that an lp past its time limit ends with all it started.
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
         char* const argv[] = {const_cast<char*>("lp"), const_cast<char*>("-t"), const_cast<char*>(JOB_TITLE),
                               nullptr};
         pid_t pid;
-        int err = posix_spawnp(&pid, "lp", &actions, nullptr, argv, environ);
+        int err = posix_spawnp(&pid, "lp", &actions, &attr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
         if (err != 0) {
+            close(messages);
             errno = err;
             return -1;
         }
-        int status;
-        while (waitpid(pid, &status, 0) < 0)
-            if (errno != EINTR)
-                return -1;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            errno = EIO;
+        int status = wait_for_lp(pid);
+        if (status == -1) {
+            err = errno;
+            close(messages);
+            errno = err;
             return -1;
         }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            errno = !destination_named() && says_no_destination(messages) ? PRINTER_NO_DESTINATION : EIO;
+            close(messages);
+            return -1;
+        }
+        close(messages);
         discard();
         return 0;
     }
@@ -151,7 +235,17 @@ bool printer_close(print_stream* s) {
     if (!s->open)
         return false;
     s->open = false;
-    bool ok = !s->failed && device_call(PRINTER_WRITE, [] { return current()->submit(); }) >= 0;
+    bool no_destination = false;
+    bool ok = !s->failed && device_call(PRINTER_WRITE, [&] {
+                  long r = current()->submit();
+                  // No destination at all is no fault to retry: the printer is not there.
+                  if (r < 0 && errno == PRINTER_NO_DESTINATION) {
+                      no_destination = true;
+                      return 0L;
+                  }
+                  return r;
+              }) >= 0;
+    ok = ok && !no_destination;
     if (!ok)
         current()->discard();
     return ok;

@@ -2,7 +2,14 @@
 // On Linux the device is the system's print queue; the job is handed over at the close.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
+
+// How long lp may take to accept a job before it is ended and the printer counts as not
+// ready.
+constexpr int LP_TIME_LIMIT_MS = 30000;
+// The errno of a submit when no print destination exists: the printer cannot be opened.
+constexpr int PRINTER_NO_DESTINATION = ENXIO;
 
 // Where a print job goes.
 struct printer_device {
@@ -11,8 +18,9 @@ struct printer_device {
     virtual bool begin() = 0;
     // Adds bytes to the job; -1 with errno set on failure.
     virtual long send(const char* bytes, std::size_t n) = 0;
-    // Hands the job over; -1 with errno set when it was not taken. After a failure the same
-    // whole job can be handed over again.
+    // Hands the job over; -1 with errno set when it was not taken, ETIMEDOUT when the queue
+    // did not answer in time, and PRINTER_NO_DESTINATION when there is no printer at all.
+    // After a failure the same whole job can be handed over again.
     virtual long submit() = 0;
     // Drops the job.
     virtual void discard() = 0;
@@ -22,6 +30,11 @@ struct printer_device {
 printer_device* print_queue();
 // Puts a device in place of the print queue; null puts the print queue back.
 void printer_use(printer_device* device);
+// Sets lp's time limit in milliseconds for tests; 0 puts LP_TIME_LIMIT_MS back.
+void printer_time_limit_use(int ms);
+// Puts in place what runs every few milliseconds while lp is at work (to keep the screen);
+// null runs nothing.
+void printer_wait_use(void (*tick)());
 
 // An open printer stream.
 struct print_stream {
@@ -37,5 +50,7 @@ bool printer_is_open(const print_stream* s);
 // device failed and the handler answered fail.
 bool printer_puts(print_stream* s, const char* text);
 // Closes the stream, handing over the job unless a write failed, so that no printout
-// comes out in part; false when the job was not handed over. The stream is released.
+// comes out in part; false when the job was not handed over. A queue with no destination
+// fails at once, as a printer that cannot be opened; any other failure goes to the fault
+// hook. The stream is released.
 bool printer_close(print_stream* s);

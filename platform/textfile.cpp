@@ -7,9 +7,16 @@
 #include "platform/fault.h"
 
 bool file_open(file_stream* s, const char* path, bool binary) {
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // The open must not wait for a writer, as it would on a FIFO; only a regular file is
+    // taken, and it is then read with blocking reads.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+        ::close(fd);
+        return false;
+    }
     s->fd = fd;
     s->binary = binary;
     s->buf_start = 0;
@@ -79,7 +86,7 @@ char* file_gets(char* line, int size, file_stream* s) {
     return n == 0 || s->failed ? nullptr : line;
 }
 
-void file_rewind(file_stream* s) { file_seek(s, 0); }
+bool file_rewind(file_stream* s) { return file_seek(s, 0); }
 
 long file_tell(file_stream* s) {
     if (s->fd < 0 || ::lseek(s->fd, 0, SEEK_CUR) < 0)

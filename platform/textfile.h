@@ -18,7 +18,7 @@ struct file_stream {
     long chars_read = 0;  // characters handed out, to show how much a reader scans
 };
 
-// Opens a file for reading; false when it cannot be opened.
+// Opens a regular file for reading; false when it cannot be opened or is anything else.
 bool file_open(file_stream* s, const char* path, bool binary);
 // Whether the stream is open.
 bool file_is_open(const file_stream* s);
@@ -29,8 +29,8 @@ int file_getc(file_stream* s);
 // Reads a line of at most size - 1 characters, up to and including its line feed, and
 // terminates it; null when nothing could be read.
 char* file_gets(char* line, int size, file_stream* s);
-// Goes back to the first byte.
-void file_rewind(file_stream* s);
+// Goes back to the first byte; false on failure.
+[[nodiscard]] bool file_rewind(file_stream* s);
 // The position of the next character, or -1 when it cannot be reported.
 long file_tell(file_stream* s);
 // Returns to a position that file_tell reported; false on failure.

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <thread>
 
 #include "testing/fixtures.h"
 
@@ -96,7 +95,7 @@ TEST_F(TextFileTest, PositionsCanBeReportedAndReturnedTo) {
         ASSERT_NE(file_gets(line, sizeof line, &s), nullptr);
         EXPECT_EQ(std::string(line), it->second);
     }
-    file_rewind(&s);
+    ASSERT_TRUE(file_rewind(&s));
     ASSERT_NE(file_gets(line, sizeof line, &s), nullptr);
     EXPECT_EQ(std::string(line), "line 0\n");
 }
@@ -117,14 +116,33 @@ TEST_F(TextFileTest, LengthAndOpenFailures) {
 }
 
 TEST_F(TextFileTest, APipeCannotReportOrReturnToAPosition) {
-    std::string fifo = dir + "/fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    int writer_fd = -1;
-    std::thread writer([&] { writer_fd = ::open(fifo.c_str(), O_WRONLY); });
-    ASSERT_TRUE(file_open(&s, fifo.c_str(), false));
-    writer.join();
+    open_with("line\n");
+    // The open stream's file becomes the read end of a pipe.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    ASSERT_GE(dup2(pipe_fds[0], s.fd), 0);
     EXPECT_EQ(file_tell(&s), -1);
     EXPECT_FALSE(file_seek(&s, 0));
+    EXPECT_FALSE(file_rewind(&s));
     EXPECT_EQ(file_length(&s), -1);
-    ::close(writer_fd);
+    ::close(pipe_fds[0]);
+    ::close(pipe_fds[1]);
+}
+
+// Only a regular file opens; a FIFO neither opens nor blocks, even with a writer on it.
+TEST_F(TextFileTest, OnlyARegularFileOpens) {
+    std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    for (const std::string& path : {fifo, dir, std::string("/dev/null")}) {
+        EXPECT_FALSE(file_open(&s, path.c_str(), false)) << path;
+        EXPECT_FALSE(file_is_open(&s)) << path;
+        EXPECT_FALSE(file_open(&s, path.c_str(), true)) << path;
+    }
+    ::close(writer);
+    // A regular file still reads with blocking reads.
+    open_with("abc");
+    EXPECT_EQ(fcntl(s.fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_EQ(read_rest(), "abc");
 }

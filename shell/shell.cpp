@@ -45,6 +45,8 @@ void show_please_wait() {
     con_goto(25, 1);
     con_puts(PLEASE_WAIT);
     con_goto_cursor(25, 24);
+    // The slow work that follows reads no keys, so the line goes to the terminal now.
+    con_show();
 }
 
 // Whether path names a file that can be read.
@@ -117,7 +119,8 @@ static key_code menu_key(key_code k) {
 
 void run_menu() {
     for (;;) {
-        file_rewind(&lesson_file);
+        if (!file_rewind(&lesson_file))
+            fatal_error(FATAL_MESSAGE);
         show_page(MENU_SECTION, 1, nullptr);
         con_goto_cursor(25, 13);
         kbd_flush();

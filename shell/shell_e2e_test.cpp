@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -40,6 +42,19 @@ TEST(ShellEndToEnd, WithoutALessonFileTheFatalMessageEndsTheRun) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("\r\n\r\nΠρόβλημα στο αρχείο TUTR.TXT\r\n"), std::string::npos);
     EXPECT_TRUE(t.wait_for_any("Πρόβλημα στο αρχείο TUTR.TXT", 1000)) << t.dump();
+    EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
+}
+
+// A FIFO in the lesson file's place is refused at once instead of waiting for a writer.
+TEST(ShellEndToEnd, ALessonFileThatIsAFifoIsRefused) {
+    std::string dir = program_copy(false);
+    ASSERT_EQ(mkfifo((dir + "/TUTR.TXT").c_str(), 0600), 0);
+    pty_screen t;
+    t.start({dir + "/tutr"}, dir);
+    int status = t.wait_exit();
+    unlink((dir + "/TUTR.TXT").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << t.dump();
+    EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos);
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
 }
 

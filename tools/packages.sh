@@ -24,3 +24,5 @@ TEST_PACKAGES="libgtest-dev libvterm-dev ncurses-term strace pulseaudio pulseaud
  man-db groff-base dpkg-dev file lintian desktop-file-utils appstream locales"
 # What the benchmark needs: the terminal emulator and the sound server.
 BENCH_PACKAGES="libvterm-dev pulseaudio"
+# What the fuzz targets need besides: clang with libFuzzer and the sanitizers.
+FUZZ_PACKAGES="clang libclang-rt-dev"

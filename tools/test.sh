@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs what the tests need, builds the tutor and runs every test, then runs them all
-# again under AddressSanitizer and UndefinedBehaviorSanitizer. A failing run does not stop
-# the other one; the status is 1 when any test failed.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzz target
+# briefly. A failing run does not stop the others; the status is 1 when any of them failed.
 set -e
 cd "$(dirname "$0")/.."
 . tools/packages.sh
@@ -14,4 +14,5 @@ ctest --test-dir build --output-on-failure -j "$jobs" || status=1
 cmake -S . -B build-asan -G Ninja -DTUTR_TESTS=ON -DTUTR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
+sh tools/fuzz.sh 20 || status=1
 exit $status

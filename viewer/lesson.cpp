@@ -27,7 +27,8 @@ static void skip_form_feeds(int count) {
 }
 
 void skip_to_section(int section) {
-    file_rewind(&lesson_file);
+    if (!file_rewind(&lesson_file))
+        fatal_error(FATAL_MESSAGE);
     for (int i = 0; i < section; ++i)
         skip_form_feeds(section_page_counts[i]);
     // The menu page's page end; the line feed of that line must follow the last form feed.

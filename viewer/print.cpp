@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "console/console.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
 #include "shell/shell.h"
@@ -21,6 +22,13 @@ void close_quietly(print_stream* stream) {
     deverr_install(previous);
 }
 
+// Keeps the screen while the queue takes the job: a resize redraws it. Keys typed meanwhile
+// are dropped, as the next page drops them.
+static void keep_screen() {
+    while (kbd_poll() != 0) {
+    }
+}
+
 void print_instructions() {
     show_please_wait();
     // The print block follows the pages of all the sections.
@@ -29,17 +37,21 @@ void print_instructions() {
     print_stream printer;
     if (!printer_open(&printer))
         return;
+    printer_wait_use(keep_screen);
     char line[81];
     for (;;) {
         if (file_gets(line, sizeof line, &lesson_file) == nullptr)
             fatal_error(FATAL_MESSAGE);
         if (std::strcmp(line, END_LINE) == 0) {
-            if (printer_puts(&printer, "\f") && printer_close(&printer))
+            bool printed = printer_puts(&printer, "\f") && printer_close(&printer);
+            printer_wait_use(nullptr);
+            if (printed)
                 return;
             break;
         }
         if (!printer_puts(&printer, line))
             break;
     }
+    printer_wait_use(nullptr);
     close_quietly(&printer);
 }

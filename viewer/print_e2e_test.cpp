@@ -2,20 +2,28 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 
+#include "platform/printer.h"
 #include "testing/e2e.h"
 #include "testing/fixtures.h"
 #include "testing/pty_screen.h"
 
 // A stand-in for lp, first on the search path: it keeps each call's arguments and job, and
-// ends with the status the test wrote into its folder.
+// ends with the status the test wrote into its folder. The file "mode", when there, makes
+// it slow (a second), hang (longer than lp's time limit) or say there is no destination.
 static const char* const FAKE_LP = R"(#!/bin/sh
 d=$(dirname "$0")
 n=$(ls "$d" | grep -c '^call\.')
 printf '%s\n' "$@" > "$d/args.$n"
 cat > "$d/call.$n"
 s=$(cat "$d/status")
+case $(cat "$d/mode" 2>/dev/null) in
+slow) sleep 1 ;;
+hang) sleep 45 ;;
+nodest) echo "lp: Error - No default destination." >&2; s=1 ;;
+esac
 echo "$s" > "$d/status.$n"
 exit "$s"
 )";
@@ -44,6 +52,9 @@ struct PrintEndToEnd : ::testing::Test {
         write_file(bin + "/lp", FAKE_LP);
         chmod((bin + "/lp").c_str(), 0755);
         lp_status(0);
+        // The stand-in is the default printer; no printer is named.
+        unsetenv("LPDEST");
+        unsetenv("PRINTER");
         t.start({dir + "/tutr"}, dir, {"PATH=" + bin + ":/usr/bin:/bin"});
         ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
         t.send("h");
@@ -57,6 +68,8 @@ struct PrintEndToEnd : ::testing::Test {
         }
     }
     void lp_status(int s) { write_file(bin + "/status", std::to_string(s) + "\n"); }
+    void lp_mode(const std::string& m) { write_file(bin + "/mode", m + "\n"); }
+    bool please_wait_shown() { return t.row(25).find("* Παρακαλώ περιμένετε *") != std::string::npos; }
     int calls() {
         int n = 0;
         while (access((bin + "/call." + std::to_string(n)).c_str(), F_OK) == 0)
@@ -108,5 +121,49 @@ TEST_F(PrintEndToEnd, FailAbandonsTheJob) {
     // The one attempt was refused by the queue, and none followed.
     EXPECT_EQ(calls(), 1);
     EXPECT_EQ(read_file(bin + "/status.0"), "1\n");
+    leave();
+}
+
+TEST_F(PrintEndToEnd, ThePleaseWaitLineIsShownWhileTheQueueWorks) {
+    lp_mode("slow");
+    t.send("\r");
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(t.wait_until([&] { return please_wait_shown(); }, 900)) << t.dump();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    ASSERT_TRUE(t.wait_until([&] { return on_page_6(); })) << t.dump();
+    EXPECT_EQ(calls(), 1);
+    leave();
+}
+
+// A queue that never answers is ended at the time limit and counts as a printer that is
+// not ready; while it is waited for, a resize redraws the screen.
+TEST_F(PrintEndToEnd, AQueueThatNeverAnswersOpensThePrinterDialogAtTheLimit) {
+    lp_mode("hang");
+    t.send("\r");
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(t.wait_until([&] { return please_wait_shown(); })) << t.dump();
+    std::size_t before = t.output.size();
+    t.resize(30, 90);
+    EXPECT_TRUE(t.wait_until([&] { return t.output.size() > before && please_wait_shown(); })) << t.dump();
+    t.resize(25, 80);
+    ASSERT_TRUE(t.wait_for(8, "Πρόβλημα στον εκτυπωτή,", LP_TIME_LIMIT_MS + 10000)) << t.dump();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(LP_TIME_LIMIT_MS - 500));
+    EXPECT_EQ(calls(), 1);
+    // The queue answers again: Retry hands the whole job over once more.
+    lp_mode("ok");
+    t.send("R");
+    ASSERT_TRUE(t.wait_until([&] { return on_page_6(); })) << t.dump();
+    ASSERT_EQ(calls(), 2);
+    EXPECT_EQ(read_file(bin + "/call.1"), expected_job());
+    leave();
+}
+
+// With no destination at all the printer cannot be opened: no dialog, the next page.
+TEST_F(PrintEndToEnd, NoDestinationShowsTheNextPageWithoutADialog) {
+    lp_mode("nodest");
+    t.send("\r");
+    ASSERT_TRUE(t.wait_until([&] { return on_page_6(); })) << t.dump();
+    EXPECT_EQ(calls(), 1);
+    EXPECT_EQ(t.output.find("Πρόβλημα στον εκτυπωτή"), std::string::npos);
     leave();
 }

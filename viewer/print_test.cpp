@@ -150,7 +150,7 @@ TEST_F(PrintTest, FailInTheMiddleStopsThePrintoutAndTheDialogComesBackLater) {
     printer.fail_send_at = -1;
     printer.failing_submits = 1;
     answers = {DEVERR_FAIL};
-    file_rewind(&lesson_file);
+    ASSERT_TRUE(file_rewind(&lesson_file));
     print_instructions();
     EXPECT_EQ(faults_seen.size(), 2u);
 }
