@@ -16,16 +16,14 @@ static void check(bool holds) {
         std::abort();
 }
 
-// What a key may be: none, an extended key (a scan code, low byte 0), a character byte, or
-// one of the three control keys that the terminal's bytes stand for.
+// What a key may be: none, an extended key (a scan code, low byte 0), or a byte: a
+// character, or a control key as the PC's console gives them (Ctrl with a letter, Tab,
+// Enter, Backspace, Escape), never DEL.
 static void check_key(key_code k) {
-    if (k == 0 || k == 0x08 || k == 0x0D || k == 0x1B)
-        return;
-    if (k >= 0x100) {
+    if (k >= 0x100)
         check((k & 0xFF) == 0);
-        return;
-    }
-    check(k >= 0x20 && k != 0x7F);
+    else
+        check(k != 0x7F);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
