@@ -16,6 +16,16 @@
 #include "testing/fixtures.h"
 #include "viewer/lesson.h"
 
+namespace {
+
+// A temporary folder, removed with all it holds at the end of the test.
+struct scoped_folder {
+    std::string path = temp_folder();
+    ~scoped_folder() { std::filesystem::remove_all(path); }
+};
+
+}  // namespace
+
 // The shipped word list, as the program reads it.
 static const practice_words& shipped_words() {
     static practice_word_list list;
@@ -108,6 +118,27 @@ TEST(PracticeScore, AlignmentKeepsWhatFollowsAMissedOrExtraKeyInPlace) {
         EXPECT_EQ(s.right, c.right);
         EXPECT_EQ(s.errors, c.errors);
         EXPECT_EQ(practice_accuracy(s.characters, s.errors), c.accuracy);
+    }
+}
+
+TEST(PracticeScore, AlignmentTakesNoMoreKeysThanADrillKeeps) {
+    // line, typed, columns, right, errors
+    const struct {
+        std::string line, typed;
+        int columns, right, errors;
+    } cases[] = {
+        {std::string(60, 'a'), std::string(200, 'a'), PRACTICE_MAX_KEYS, 60, 60},
+        {std::string(200, 'a'), std::string(200, 'b'), PRACTICE_MAX_KEYS, 0, PRACTICE_MAX_KEYS},
+        {std::string(PRACTICE_MAX_KEYS, 'a'), "", PRACTICE_MAX_KEYS, 0, PRACTICE_MAX_KEYS},
+        {"", "", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line.size()) + " / " + std::to_string(c.typed.size()));
+        practice_alignment a = align(c.line, c.typed);
+        EXPECT_EQ(a.count, c.columns);
+        practice_score s = practice_count(a);
+        EXPECT_EQ(s.right, c.right);
+        EXPECT_EQ(s.errors, c.errors);
     }
 }
 
@@ -263,6 +294,60 @@ TEST(PracticeWords, ReadingTheListDropsEmptyRepeatedAndForeignLines) {
     std::vector<std::string> expected = {cp737_of("καλή"), cp737_of("μέρα"), cp737_of("νερό")};
     EXPECT_EQ(words, expected);
     EXPECT_EQ(list_from("\xff\xfe\n")->words.count, 0);
+}
+
+// A word of letters, distinct for each number, after so many alphas (UTF-8).
+static std::string word_number(int n, int alphas) {
+    static const char* const letters[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ", "λ", "μ",
+                                          "ν", "ξ", "ο", "π", "ρ", "σ", "τ", "υ", "φ", "χ", "ψ", "ω"};
+    std::string w;
+    for (int k = 0; k < alphas; ++k)
+        w += "α";
+    for (int k = 0; k < 3; ++k, n /= 24)
+        w += letters[n % 24];
+    return w;
+}
+
+TEST(PracticeWords, AListBeyondItsBoundsKeepsTheWordsThatFitWhole) {
+    // lines of the list, the words kept: all, or the first so many
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int kept;
+    } cases[] = {
+        {"the longest word and one letter more",
+         {word_number(1, PRACTICE_MAX_WORD - 3), word_number(2, PRACTICE_MAX_WORD - 2)}, 1},
+        {"more words than the index holds", [] {
+             std::vector<std::string> lines;
+             for (int i = 0; i < PRACTICE_MAX_WORDS + 100; ++i)
+                 lines.push_back(word_number(i, 0));
+             return lines;
+         }(), PRACTICE_MAX_WORDS},
+        {"more text than the buffer holds", [] {
+             std::vector<std::string> lines;
+             for (int i = 0; i < PRACTICE_WORD_BYTES / PRACTICE_MAX_WORD; ++i)
+                 lines.push_back(word_number(i, PRACTICE_MAX_WORD - 3));
+             return lines;
+         }(), PRACTICE_WORD_BYTES / (PRACTICE_MAX_WORD + 1)},
+    };
+    scoped_folder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const std::string& line : c.lines)
+            text += line + "\n";
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.kept; ++i)
+            expected.push_back(cp737_of(c.lines[i]));
+        EXPECT_EQ(strings_of(list_from(text)->words), expected);
+        // The file gives the same words as its text.
+        write_file(dir.path + "/words.txt", text);
+        auto list = std::make_unique<practice_word_list>();
+        ASSERT_TRUE(practice_words_read((dir.path + "/words.txt").c_str(), list.get()));
+        EXPECT_EQ(strings_of(list->words), expected);
+    }
+    auto list = std::make_unique<practice_word_list>();
+    EXPECT_FALSE(practice_words_read((dir.path + "/none.txt").c_str(), list.get()));
 }
 
 TEST(PracticeLines, LinesHaveTheLengthOnlyTheItemsKeysAndNoWordTwice) {
