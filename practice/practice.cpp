@@ -94,6 +94,8 @@ static practice_item items[PRACTICE_ITEMS];
 static practice_word_list all_words;
 static practice_words item_words;
 static char record_path[PRACTICE_PATH_SIZE];
+// The alignment of the last line's result.
+static practice_alignment result_alignment;
 static bool records_kept = true;
 static bool not_kept_told = false;
 
@@ -263,7 +265,7 @@ static void draw_alignment(const practice_alignment& alignment) {
 
 // The result of a line; true for the next line, false to go back to the items.
 static bool show_result(const practice_item& item, int tenths, const char* line, const char* typed) {
-    static practice_alignment alignment;
+    practice_alignment& alignment = result_alignment;
     practice_align(line, typed, &alignment);
     practice_score s = practice_count(alignment);
     if (records_kept) {
