@@ -1,5 +1,8 @@
 #include "practice/lessons.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "console/cp737.h"
 #include "drill/convert.h"
 
@@ -26,55 +29,68 @@ static bool is_letter(char c) {
     return b >= 0x80;
 }
 
-// The keys of lessons first..last (1-based), each one once.
-static std::string keys_of(int first, int last) {
-    std::string keys;
-    for (int k = first; k <= last; ++k)
-        keys += practice_lessons[k - 1].keys;
-    return keys;
+// Appends text to the NUL-ended out of size bytes, as much of it as fits.
+static void append(char* out, int size, const char* text) {
+    int at = static_cast<int>(std::strlen(out));
+    std::snprintf(out + at, static_cast<std::size_t>(size - at), "%s", text);
 }
 
-// The keys spaced for reading, the tonos by its name.
-static std::string key_list(const std::string& keys) {
-    std::string out;
-    for (char c : keys) {
-        if (!out.empty())
-            out += ' ';
-        if (c == PRACTICE_TONOS_KEY)
-            out += TONOS_NAME;
-        else
-            out += c;
+// The keys of lessons first..last (1-based), each one once, into keys.
+static void keys_of(int first, int last, char keys[PRACTICE_KEYS_SIZE]) {
+    keys[0] = 0;
+    for (int k = first; k <= last; ++k)
+        append(keys, PRACTICE_KEYS_SIZE, practice_lessons[k - 1].keys);
+}
+
+// Appends the keys to name, spaced for reading, the tonos by its name.
+static void append_key_list(char name[PRACTICE_NAME_SIZE], const char* keys) {
+    for (const char* c = keys; *c; ++c) {
+        if (c != keys)
+            append(name, PRACTICE_NAME_SIZE, " ");
+        char key[2] = {*c, 0};
+        append(name, PRACTICE_NAME_SIZE, *c == PRACTICE_TONOS_KEY ? TONOS_NAME : key);
     }
-    return out;
 }
 
 practice_item practice_item_at(int index) {
+    practice_item item{};
     if (index == PRACTICE_ITEMS - 1) {
-        std::string letters;
-        for (char c : keys_of(1, PRACTICE_LESSONS))
-            if (is_letter(c) || c == PRACTICE_TONOS_KEY)
-                letters += c;
-        return {"all", ALL_LETTERS_NAME, letters};
+        char keys[PRACTICE_KEYS_SIZE];
+        keys_of(1, PRACTICE_LESSONS, keys);
+        int n = 0;
+        for (const char* c = keys; *c; ++c)
+            if (is_letter(*c) || *c == PRACTICE_TONOS_KEY)
+                item.keys[n++] = *c;
+        append(item.id, PRACTICE_ID_SIZE, "all");
+        append(item.name, PRACTICE_NAME_SIZE, ALL_LETTERS_NAME);
+        return item;
     }
     int lesson = PRACTICE_FIRST_LESSON + index;
-    std::string number = std::to_string(lesson);
+    // A lesson's number is one digit.
+    static_assert(PRACTICE_LESSONS <= 9);
+    item.id[0] = static_cast<char>('0' + lesson);
+    keys_of(1, lesson, item.keys);
     if (index == 0 && lesson > 1) {
-        std::string keys = keys_of(1, lesson);
-        return {number, LESSONS_NAME + std::string("1-") + number + ": " + key_list(keys), keys};
+        std::snprintf(item.name, sizeof item.name, "%s1-%d: ", LESSONS_NAME, lesson);
+        append_key_list(item.name, item.keys);
+    } else {
+        std::snprintf(item.name, sizeof item.name, "%s%d: ", LESSON_NAME, lesson);
+        append_key_list(item.name, practice_lessons[lesson - 1].keys);
     }
-    return {number, LESSON_NAME + number + ": " + key_list(practice_lessons[lesson - 1].keys), keys_of(1, lesson)};
+    return item;
 }
 
-bool practice_word_fits(const std::string& word, const std::string& keys) {
-    if (word.empty())
+bool practice_word_fits(const char* word, const char* keys) {
+    if (!word[0])
         return false;
-    for (char c : word) {
+    for (const char* at = word; *at; ++at) {
+        char c = *at;
         if (is_tonos_vowel(c)) {
-            if (keys.find(PRACTICE_TONOS_KEY) == std::string::npos)
+            if (!std::strchr(keys, PRACTICE_TONOS_KEY))
                 return false;
             c = plain_vowel(c);
         }
-        if (!is_letter(c) || keys.find(c) == std::string::npos)
+        if (!is_letter(c) || !std::strchr(keys, c))
             return false;
     }
     return true;

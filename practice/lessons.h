@@ -2,8 +2,6 @@
 // holds the keys of its lessons and of all the lessons before them.
 #pragma once
 
-#include <string>
-
 // The dead key of the tonos, as the keys of a lesson name it.
 constexpr char PRACTICE_TONOS_KEY = ';';
 // Lessons of the course, 1 to 7.
@@ -13,6 +11,10 @@ constexpr int PRACTICE_LESSONS = 7;
 constexpr int PRACTICE_FIRST_LESSON = 3;
 // Items: one for each lesson from the first, and all the letters.
 constexpr int PRACTICE_ITEMS = PRACTICE_LESSONS - PRACTICE_FIRST_LESSON + 2;
+// Room for an item's id, its name and its keys, each with its closing NUL.
+constexpr int PRACTICE_ID_SIZE = 8;
+constexpr int PRACTICE_NAME_SIZE = 80;
+constexpr int PRACTICE_KEYS_SIZE = 64;
 
 // A lesson: the section of the lesson file it is, and the keys it brings, in cp737.
 struct practice_lesson {
@@ -25,15 +27,15 @@ extern const practice_lesson practice_lessons[PRACTICE_LESSONS];
 // An item to practise.
 struct practice_item {
     // Kept in the records: the item's last lesson, or "all".
-    std::string id;
+    char id[PRACTICE_ID_SIZE];
     // Shown on the choice screen, cp737.
-    std::string name;
+    char name[PRACTICE_NAME_SIZE];
     // The keys that lines of this item may need, cp737; the tonos as PRACTICE_TONOS_KEY.
-    std::string keys;
+    char keys[PRACTICE_KEYS_SIZE];
 };
 
 // Item 0 .. PRACTICE_ITEMS - 1, in the order of the choice screen.
 practice_item practice_item_at(int index);
 // Whether a word (cp737) is made only of the letters of keys, with the tonos only when
 // keys hold it.
-bool practice_word_fits(const std::string& word, const std::string& keys);
+bool practice_word_fits(const char* word, const char* keys);

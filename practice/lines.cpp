@@ -1,6 +1,7 @@
 #include "practice/lines.h"
 
-#include <set>
+#include <cstdio>
+#include <cstring>
 
 #include "console/cp737.h"
 #include "practice/lessons.h"
@@ -10,101 +11,178 @@
 constexpr unsigned COMMA_ONE_IN = 5;
 constexpr unsigned NUMBER_ONE_IN = 5;
 // The longest number, in digits.
-constexpr unsigned NUMBER_DIGITS = 3;
+constexpr int NUMBER_DIGITS = 3;
+// The longest line of the list that may hold a word: three bytes a character at most in
+// UTF-8, and a carriage return.
+constexpr std::size_t MAX_LINE_BYTES = 3 * PRACTICE_MAX_WORD + 1;
+static_assert((PRACTICE_WORD_SLOTS & (PRACTICE_WORD_SLOTS - 1)) == 0 && PRACTICE_WORD_SLOTS > PRACTICE_MAX_WORDS);
 
-std::vector<std::string> practice_words_from(const std::string& utf8_text) {
-    std::vector<std::string> words;
-    std::set<std::string> seen;
-    std::size_t i = 0;
-    std::string word;
-    bool bad = false;
-    while (i <= utf8_text.size()) {
-        if (i == utf8_text.size() || utf8_text[i] == '\n') {
-            if (!word.empty() && !bad && seen.insert(word).second)
-                words.push_back(word);
-            word.clear();
-            bad = false;
-            ++i;
-            continue;
-        }
+// The words in the order a line takes them, so that each is taken at most once.
+static int lines_order[PRACTICE_MAX_WORDS];
+
+std::uint64_t practice_next(practice_random* random) {
+    std::uint64_t z = (random->state += 0x9E3779B97F4A7C15u);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+    return z ^ (z >> 31);
+}
+
+// The list without words.
+static void clear_list(practice_word_list* list) {
+    list->used = 0;
+    list->words.count = 0;
+    std::memset(list->slot, 0, sizeof list->slot);
+}
+
+// FNV-1a of a word.
+static std::uint32_t hash_of(const char* word) {
+    std::uint32_t h = 2166136261u;
+    for (const char* c = word; *c; ++c)
+        h = (h ^ static_cast<unsigned char>(*c)) * 16777619u;
+    return h;
+}
+
+// Adds one UTF-8 line of the list as a word, when it is one, is not there yet, and the
+// list has room for it.
+static void add_line(practice_word_list* list, const char* line, std::size_t n) {
+    if (n > MAX_LINE_BYTES)
+        return;
+    char word[PRACTICE_MAX_WORD + 1];
+    int length = 0;
+    for (std::size_t i = 0; i < n;) {
         std::size_t before = i;
-        char32_t cp = utf8_decode(utf8_text.data(), utf8_text.size(), i);
+        char32_t cp = utf8_decode(line, n, i);
         // A malformed sequence is passed over a byte at a time.
         if (i == before)
             ++i;
-        int b = cp == 0xFFFFFFFF ? -1 : cp737_from_unicode(cp);
         if (cp == '\r')
             continue;
+        int b = cp == 0xFFFFFFFF ? -1 : cp737_from_unicode(cp);
         // A word is letters only: a space, a control code or a foreign character spoils it.
-        if (b < 0x80)
-            bad = true;
-        else
-            word += static_cast<char>(b);
+        if (b < 0x80 || length == PRACTICE_MAX_WORD)
+            return;
+        word[length++] = static_cast<char>(b);
     }
-    return words;
+    if (length == 0)
+        return;
+    word[length] = 0;
+    unsigned s = hash_of(word) & (PRACTICE_WORD_SLOTS - 1);
+    for (; list->slot[s]; s = (s + 1) & (PRACTICE_WORD_SLOTS - 1))
+        if (std::strcmp(list->words.word[list->slot[s] - 1], word) == 0)
+            return;
+    if (list->words.count == PRACTICE_MAX_WORDS || list->used + length + 1 > PRACTICE_WORD_BYTES)
+        return;
+    char* at = list->text + list->used;
+    std::memcpy(at, word, static_cast<std::size_t>(length) + 1);
+    list->used += length + 1;
+    list->words.word[list->words.count++] = at;
+    list->slot[s] = list->words.count;
 }
 
-std::vector<std::string> practice_words_for(const std::vector<std::string>& words, const std::string& keys) {
-    std::vector<std::string> fitting;
-    for (const std::string& w : words)
-        if (practice_word_fits(w, keys))
-            fitting.push_back(w);
-    return fitting;
+void practice_words_from(const char* utf8_text, std::size_t n, practice_word_list* list) {
+    clear_list(list);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= n; ++i) {
+        if (i == n || utf8_text[i] == '\n') {
+            add_line(list, utf8_text + start, i - start);
+            start = i + 1;
+        }
+    }
+}
+
+bool practice_words_read(const char* path, practice_word_list* list) {
+    clear_list(list);
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    // One line at a time; a line too long to be a word is read to its end and left out.
+    char line[MAX_LINE_BYTES + 1];
+    std::size_t n = 0;
+    for (int c; (c = std::getc(f)) != EOF;) {
+        if (c == '\n') {
+            add_line(list, line, n);
+            n = 0;
+        } else if (n < sizeof line) {
+            line[n++] = static_cast<char>(c);
+        }
+    }
+    add_line(list, line, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+void practice_words_for(const practice_words& words, const char* keys, practice_words* out) {
+    out->count = 0;
+    for (int i = 0; i < words.count; ++i)
+        if (practice_word_fits(words.word[i], keys))
+            out->word[out->count++] = words.word[i];
 }
 
 // A number below n, from the random source.
-static unsigned below(practice_random* random, unsigned n) { return static_cast<unsigned>((*random)() % n); }
+static unsigned below(practice_random* random, unsigned n) { return static_cast<unsigned>(practice_next(random) % n); }
 
-// A number of one to NUMBER_DIGITS of the digits in keys, without a leading zero.
-static std::string number_from(const std::string& digits, practice_random* random) {
-    std::string n;
-    unsigned length = 1 + below(random, NUMBER_DIGITS);
-    while (n.size() < length) {
-        char d = digits[below(random, static_cast<unsigned>(digits.size()))];
-        if (d == '0' && n.empty() && length > 1)
+// A number of one to NUMBER_DIGITS of the count digits, without a leading zero, into
+// number; its length.
+static int number_from(const char* digits, int count, practice_random* random, char* number) {
+    int length = 1 + static_cast<int>(below(random, NUMBER_DIGITS));
+    int n = 0;
+    while (n < length) {
+        char d = digits[below(random, static_cast<unsigned>(count))];
+        if (d == '0' && n == 0 && length > 1)
             continue;
-        n += d;
+        number[n++] = d;
     }
     return n;
 }
 
-std::string practice_line(const std::vector<std::string>& words, const std::string& keys, practice_random* random) {
-    std::string digits;
-    for (char c : keys)
-        if (c >= '0' && c <= '9')
-            digits += c;
-    bool comma = keys.find(',') != std::string::npos;
-    bool period = keys.find('.') != std::string::npos;
-    std::size_t room = PRACTICE_LINE_LENGTH - (period ? 1 : 0);
+int practice_line(const practice_words& words, const char* keys, practice_random* random, char* line) {
+    char digits[10];
+    int digit_count = 0;
+    for (const char* c = keys; *c; ++c)
+        if (*c >= '0' && *c <= '9' && digit_count < 10)
+            digits[digit_count++] = *c;
+    bool comma = std::strchr(keys, ',') != nullptr;
+    bool period = std::strchr(keys, '.') != nullptr;
+    int room = PRACTICE_LINE_LENGTH - (period ? 1 : 0);
 
-    // The words in a random order, so that each is taken at most once.
-    std::vector<std::size_t> order(words.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    for (std::size_t i = order.size(); i > 1; --i)
-        std::swap(order[i - 1], order[below(random, static_cast<unsigned>(i))]);
-
-    std::string line;
+    for (int i = 0; i < words.count; ++i)
+        lines_order[i] = i;
+    int length = 0;
     // The shortest word has two letters: with less room than that and a space, the line is full.
-    for (std::size_t next = 0; next < order.size() && line.size() + 3 <= room;) {
-        std::string token;
-        if (!digits.empty() && !line.empty() && below(random, NUMBER_ONE_IN) == 0)
-            token = number_from(digits, random);
-        else
-            token = words[order[next++]];
+    for (int next = 0; next < words.count && length + 3 <= room;) {
+        // A word or a number, and perhaps its comma.
+        char token[PRACTICE_LINE_LENGTH + 2];
+        int n;
+        if (digit_count > 0 && length > 0 && below(random, NUMBER_ONE_IN) == 0) {
+            n = number_from(digits, digit_count, random, token);
+        } else {
+            // The next word of a random order.
+            int pick = next + static_cast<int>(below(random, static_cast<unsigned>(words.count - next)));
+            int w = lines_order[pick];
+            lines_order[pick] = lines_order[next];
+            lines_order[next++] = w;
+            std::size_t size = std::strlen(words.word[w]);
+            if (size > PRACTICE_LINE_LENGTH)
+                continue;
+            n = static_cast<int>(size);
+            std::memcpy(token, words.word[w], size);
+        }
         if (comma && below(random, COMMA_ONE_IN) == 0)
-            token += ',';
-        std::size_t needed = token.size() + (line.empty() ? 0 : 1);
+            token[n++] = ',';
+        int needed = n + (length == 0 ? 0 : 1);
         // A word that does not fit is skipped: a shorter one may still.
-        if (line.size() + needed > room)
+        if (length + needed > room)
             continue;
-        if (!line.empty())
-            line += ' ';
-        line += token;
+        if (length > 0)
+            line[length++] = ' ';
+        std::memcpy(line + length, token, static_cast<std::size_t>(n));
+        length += n;
     }
-    if (!line.empty() && line.back() == ',')
-        line.pop_back();
-    if (period && !line.empty())
-        line += '.';
-    return line;
+    if (length > 0 && line[length - 1] == ',')
+        --length;
+    if (period && length > 0)
+        line[length++] = '.';
+    line[length] = 0;
+    return length;
 }

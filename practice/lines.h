@@ -2,25 +2,52 @@
 // the chosen item.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <random>
-#include <string>
-#include <vector>
 
 // The name of the word list, beside the lesson file.
 constexpr const char* PRACTICE_WORDS_NAME = "practice_words.txt";
 // The length a line is filled to, in characters.
 constexpr int PRACTICE_LINE_LENGTH = 60;
+// The bounds of the word list: most words, most bytes of their text (cp737, each word
+// ended by a NUL), the longest word in characters. What lies beyond them is left out.
+constexpr int PRACTICE_MAX_WORDS = 4096;
+constexpr int PRACTICE_WORD_BYTES = 32 * 1024;
+constexpr int PRACTICE_MAX_WORD = 32;
+// Slots of the table that finds a word already in the list: a power of two, twice the words.
+constexpr int PRACTICE_WORD_SLOTS = 2 * PRACTICE_MAX_WORDS;
 
-// The random source of the lines; one seed gives the same lines on every machine.
-using practice_random = std::mt19937;
+// Words by their starts, each a cp737 text ended by a NUL that outlives the index.
+struct practice_words {
+    int count;
+    const char* word[PRACTICE_MAX_WORDS];
+};
 
-// The words of a UTF-8 word list, one a line, as cp737; each word once, empty lines and
-// words with a character outside code page 737 left out.
-std::vector<std::string> practice_words_from(const std::string& utf8_text);
-// The words that fit the keys (see practice_word_fits).
-std::vector<std::string> practice_words_for(const std::vector<std::string>& words, const std::string& keys);
-// A line of words, each at most once, filled up to PRACTICE_LINE_LENGTH. When keys hold
-// the comma, some words are followed by one; the period ends the line; digits bring
-// numbers among the words.
-std::string practice_line(const std::vector<std::string>& words, const std::string& keys, practice_random* random);
+// The word list: its words' text in one buffer, and the index of their starts.
+struct practice_word_list {
+    char text[PRACTICE_WORD_BYTES];
+    int used;                          // bytes of text taken
+    practice_words words;
+    int slot[PRACTICE_WORD_SLOTS];     // 1 + the word's index by its hash, 0 for none
+};
+
+// The random source of the lines (splitmix64); one seed gives the same lines on every
+// machine.
+struct practice_random {
+    std::uint64_t state;
+};
+// The next number of the random source.
+std::uint64_t practice_next(practice_random* random);
+
+// The words of a UTF-8 word list of n bytes, one a line, as cp737, into list: each word
+// once, empty lines and words with a character outside code page 737 left out.
+void practice_words_from(const char* utf8_text, std::size_t n, practice_word_list* list);
+// The same from a file; false when it cannot be read.
+bool practice_words_read(const char* path, practice_word_list* list);
+// The words that fit the keys (see practice_word_fits), into out.
+void practice_words_for(const practice_words& words, const char* keys, practice_words* out);
+// A line of words, each at most once, filled up to PRACTICE_LINE_LENGTH, into line (room
+// for PRACTICE_LINE_LENGTH and the NUL); its length. When keys hold the comma, some
+// words are followed by one; the period ends the line; digits bring numbers among the
+// words.
+int practice_line(const practice_words& words, const char* keys, practice_random* random, char* line);

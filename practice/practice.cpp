@@ -4,9 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <string>
 #include <unistd.h>
-#include <vector>
 
 #include "console/caps.h"
 #include "console/console.h"
@@ -87,9 +85,17 @@ constexpr int ALIGN_WIDTH = 78;
 constexpr int ALIGN_ROW = 5;
 constexpr int FIGURES_COL = 22;
 
-// The words of the list, the record file and whether its trouble is still to be told.
-static std::vector<std::string> all_words;
-static std::string record_path;
+// Room for the path of the word list with its NUL.
+constexpr int WORDS_PATH_SIZE = 4096;
+
+// The items, the words of the list and those of the item practised, the record file and
+// whether its trouble is still to be told.
+static practice_item items[PRACTICE_ITEMS];
+static practice_word_list all_words;
+static practice_words item_words;
+static char record_path[PRACTICE_PATH_SIZE];
+// The alignment of the last line's result.
+static practice_alignment result_alignment;
 static bool records_kept = true;
 static bool not_kept_told = false;
 
@@ -118,9 +124,15 @@ bool practice_arguments(int argc, char** argv, practice_options* out) {
     std::exit(0);
 }
 
-static void put_at(int row, int col, const std::string& text) {
+static void put_at(int row, int col, const char* text) {
     con_goto(row, col);
-    con_puts(text.c_str());
+    con_puts(text);
+}
+
+// The letter that chooses row i of a list, on its own.
+static void put_choice(int row, int i) {
+    char key[2] = {static_cast<char>('a' + i), 0};
+    put_at(row, KEY_COL, key);
 }
 
 static void draw_title() {
@@ -132,12 +144,21 @@ static void draw_title() {
 }
 
 // A figure as "95 %", right-aligned in five columns, or a dash.
-static std::string figure(int percent) {
-    if (percent < 0)
-        return NO_FIGURE;
+static void put_figure(int row, int col, int percent) {
+    if (percent < 0) {
+        put_at(row, col, NO_FIGURE);
+        return;
+    }
     char text[16];
     std::snprintf(text, sizeof text, "%3d %%", percent);
-    return text;
+    put_at(row, col, text);
+}
+
+// Adds a record to the figures of its item.
+static void take_figures(const practice_record& r, void* data) {
+    practice_figures* figures = static_cast<practice_figures*>(data);
+    for (int i = 0; i < PRACTICE_ITEMS; ++i)
+        practice_figures_add(&figures[i], items[i].id, r);
 }
 
 // The choice of the item: its index, or leaves.
@@ -145,14 +166,13 @@ static int choose_item() {
     draw_title();
     put_at(6, 8, CHOOSE_ITEM);
     put_at(6, BEST_COL - 2, FIGURES_HEADING);
-    std::vector<practice_record> records = practice_records_read(record_path);
+    practice_figures figures[PRACTICE_ITEMS];
+    practice_records_read(record_path, take_figures, figures);
     for (int i = 0; i < PRACTICE_ITEMS; ++i) {
-        practice_item item = practice_item_at(i);
-        practice_figures f = practice_figures_of(records, item.id);
-        put_at(ITEM_ROW + i, KEY_COL, std::string(1, static_cast<char>('a' + i)));
-        put_at(ITEM_ROW + i, NAME_COL, item.name);
-        put_at(ITEM_ROW + i, BEST_COL, figure(f.best));
-        put_at(ITEM_ROW + i, LAST_COL, figure(f.last));
+        put_choice(ITEM_ROW + i, i);
+        put_at(ITEM_ROW + i, NAME_COL, items[i].name);
+        put_figure(ITEM_ROW + i, BEST_COL, figures[i].best);
+        put_figure(ITEM_ROW + i, LAST_COL, figures[i].last);
     }
     put_at(ITEM_ROW + PRACTICE_ITEMS + 1, KEY_COL, "j");
     put_at(ITEM_ROW + PRACTICE_ITEMS + 1, NAME_COL, EXIT_ITEM);
@@ -177,11 +197,12 @@ static int choose_item() {
     }
 }
 
-// The pace as "0,8".
-static std::string pace_text(int tenths) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%d,%d", tenths / 10, tenths % 10);
-    return text;
+// Room for a pace with its unit.
+constexpr int PACE_TEXT_SIZE = 32;
+
+// The pace as "0,8 δευτ.", into text.
+static void pace_text(int tenths, char text[PACE_TEXT_SIZE]) {
+    std::snprintf(text, PACE_TEXT_SIZE, "%d,%d %s", tenths / 10, tenths % 10, PACE_UNIT);
 }
 
 // The choice of the pace for an item: tenths, or 0 to go back to the items.
@@ -191,8 +212,10 @@ static int choose_pace(const practice_item& item) {
     put_at(8, 8, CHOOSE_PACE);
     put_at(9, 8, CHOOSE_PACE_2);
     for (int i = 0; i < PACE_COUNT; ++i) {
-        put_at(11 + i, KEY_COL, std::string(1, static_cast<char>('a' + i)));
-        put_at(11 + i, NAME_COL, pace_text(PACES[i].tenths) + " " + PACE_UNIT);
+        char pace[PACE_TEXT_SIZE];
+        pace_text(PACES[i].tenths, pace);
+        put_choice(11 + i, i);
+        put_at(11 + i, NAME_COL, pace);
         put_at(11 + i, NAME_COL + 12, PACES[i].note);
     }
     put_at(25, 1, PACE_FOOTER);
@@ -217,15 +240,19 @@ static int choose_pace(const practice_item& item) {
 static void draw_heading(const practice_item& item, int tenths) {
     con_set_attr(NORMAL_ATTR);
     con_clear_screen();
-    put_at(1, 1, item.name + "  " + pace_text(tenths) + " " + PACE_UNIT);
+    char pace[PACE_TEXT_SIZE];
+    pace_text(tenths, pace);
+    char heading[PRACTICE_NAME_SIZE + PACE_TEXT_SIZE + 2];
+    std::snprintf(heading, sizeof heading, "%s  %s", item.name, pace);
+    put_at(1, 1, heading);
 }
 
 // The line and what was typed, aligned, in rows of ALIGN_WIDTH, errors marked.
-static void draw_alignment(const std::vector<practice_column>& columns) {
-    for (std::size_t at = 0; at < columns.size(); ++at) {
-        int row = ALIGN_ROW + 3 * static_cast<int>(at / ALIGN_WIDTH);
-        int col = 2 + static_cast<int>(at % ALIGN_WIDTH);
-        const practice_column& c = columns[at];
+static void draw_alignment(const practice_alignment& alignment) {
+    for (int at = 0; at < alignment.count; ++at) {
+        int row = ALIGN_ROW + 3 * (at / ALIGN_WIDTH);
+        int col = 2 + at % ALIGN_WIDTH;
+        const practice_column& c = alignment.column[at];
         con_set_attr(NORMAL_ATTR);
         con_goto(row, col);
         con_putc(c.expected ? static_cast<unsigned char>(c.expected) : ' ');
@@ -237,35 +264,46 @@ static void draw_alignment(const std::vector<practice_column>& columns) {
 }
 
 // The result of a line; true for the next line, false to go back to the items.
-static bool show_result(const practice_item& item, int tenths, const std::string& line, const char* typed) {
-    std::vector<practice_column> columns = practice_align(line, typed);
-    practice_score s = practice_count(columns);
+static bool show_result(const practice_item& item, int tenths, const char* line, const char* typed) {
+    practice_alignment& alignment = result_alignment;
+    practice_align(line, typed, &alignment);
+    practice_score s = practice_count(alignment);
     if (records_kept) {
-        practice_record r{practice_record_time(std::time(nullptr)), item.id, tenths, s.characters, s.errors};
+        practice_record r{};
+        practice_record_time(std::time(nullptr), r.when);
+        std::snprintf(r.item, sizeof r.item, "%s", item.id);
+        r.pace_tenths = tenths;
+        r.characters = s.characters;
+        r.errors = s.errors;
         records_kept = practice_record_append(record_path, r);
     }
 
     draw_heading(item, tenths);
     put_at(3, 1, RESULT_HEADING);
-    draw_alignment(columns);
-    int row = ALIGN_ROW + 3 * static_cast<int>((columns.size() + ALIGN_WIDTH - 1) / ALIGN_WIDTH) + 1;
+    draw_alignment(alignment);
+    int row = ALIGN_ROW + 3 * ((alignment.count + ALIGN_WIDTH - 1) / ALIGN_WIDTH) + 1;
     char text[96];
     std::snprintf(text, sizeof text, "%d %s %d", s.right, OF_WORD, s.characters);
     put_at(row, 1, RIGHT_LABEL);
     put_at(row++, FIGURES_COL, text);
     put_at(row, 1, ERRORS_LABEL);
-    put_at(row++, FIGURES_COL, std::to_string(s.errors));
+    std::snprintf(text, sizeof text, "%d", s.errors);
+    put_at(row++, FIGURES_COL, text);
     put_at(row, 1, ACCURACY_LABEL);
-    put_at(row++, FIGURES_COL, std::to_string(practice_accuracy(s.characters, s.errors)) + " %");
-    std::string missed;
-    for (const auto& [c, n] : practice_missed_most(columns)) {
-        if (!missed.empty())
-            missed += ", ";
-        missed += c == ' ' ? std::string(SPACE_NAME) : std::string(1, c);
-        missed += " (" + std::to_string(n) + ")";
+    std::snprintf(text, sizeof text, "%d %%", practice_accuracy(s.characters, s.errors));
+    put_at(row++, FIGURES_COL, text);
+    practice_miss most[PRACTICE_MISSED_MOST];
+    int told = practice_missed_most(alignment, most);
+    // Each as "α (2)", the space by its name.
+    char missed[96] = "";
+    for (int k = 0; k < told; ++k) {
+        char key[2] = {most[k].key, 0};
+        std::size_t at = std::strlen(missed);
+        std::snprintf(missed + at, sizeof missed - at, "%s%s (%d)", k > 0 ? ", " : "",
+                      most[k].key == ' ' ? SPACE_NAME : key, most[k].count);
     }
     put_at(row, 1, MISSED_LABEL);
-    put_at(row++, FIGURES_COL, missed.empty() ? NO_MISSES : missed);
+    put_at(row++, FIGURES_COL, told > 0 ? missed : NO_MISSES);
     int wpm = practice_wpm_tenths(line, s.right, tenths);
     std::snprintf(text, sizeof text, "%d,%d %s", wpm / 10, wpm % 10, SPEED_UNIT);
     put_at(row, 1, SPEED_LABEL);
@@ -285,56 +323,46 @@ static bool show_result(const practice_item& item, int tenths, const std::string
 
 // Lines of an item at a pace, until the user goes back to the items.
 static void practise(const practice_item& item, int tenths, practice_random* random) {
-    std::vector<std::string> words = practice_words_for(all_words, item.keys);
+    practice_words_for(all_words.words, item.keys, &item_words);
     for (;;) {
-        std::string line = practice_line(words, item.keys, random);
+        char line[PRACTICE_LINE_LENGTH + 1];
+        practice_line(item_words, item.keys, random, line);
         draw_heading(item, tenths);
         put_at(3, 1, LINE_NOTE);
         put_at(25, 1, LINE_FOOTER);
         con_goto_cursor(25, 1);
         kbd_flush();
-        drill_result r = drill_text(line.c_str(), false, tenths);
+        drill_result r = drill_text(line, false, tenths);
         if (r.end != drill_end::finished || !show_result(item, tenths, line, r.typed))
             return;
     }
 }
 
-// The word list beside the lesson file.
-static std::string words_path() {
-    std::string lesson = find_lesson_file();
-    std::size_t slash = lesson.rfind('/');
-    return (slash == std::string::npos ? std::string() : lesson.substr(0, slash + 1)) + PRACTICE_WORDS_NAME;
-}
-
-// The whole text of a file, or false.
-static bool read_text(const std::string& path, std::string* text) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
-        text->append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+// The word list beside the lesson file, into path.
+static void words_path(char path[WORDS_PATH_SIZE]) {
+    const char* lesson = find_lesson_file();
+    const char* slash = std::strrchr(lesson, '/');
+    int folder = slash ? static_cast<int>(slash - lesson) + 1 : 0;
+    std::snprintf(path, WORDS_PATH_SIZE, "%.*s%s", folder, lesson, PRACTICE_WORDS_NAME);
 }
 
 void run_practice(const practice_options& options) {
-    std::string path = words_path();
-    std::string text;
-    if (!read_text(path, &text) || (all_words = practice_words_from(text)).empty()) {
+    static char path[WORDS_PATH_SIZE];
+    words_path(path);
+    if (!practice_words_read(path, &all_words) || all_words.words.count == 0) {
         caps_restore();
         con_shutdown();
-        std::fprintf(stderr, NO_WORDS, path.c_str());
+        std::fprintf(stderr, NO_WORDS, path);
         std::exit(1);
     }
-    record_path = practice_record_path();
-    records_kept = practice_record_ready(record_path);
+    for (int i = 0; i < PRACTICE_ITEMS; ++i)
+        items[i] = practice_item_at(i);
+    records_kept = practice_record_path(record_path) && practice_record_ready(record_path);
     unsigned long seed = options.seeded ? options.seed
                                         : static_cast<unsigned long>(std::time(nullptr)) ^ static_cast<unsigned long>(getpid());
-    practice_random random(static_cast<practice_random::result_type>(seed));
+    practice_random random{seed};
     for (;;) {
-        practice_item item = practice_item_at(choose_item());
+        const practice_item& item = items[choose_item()];
         int tenths = choose_pace(item);
         if (tenths > 0)
             practise(item, tenths, &random);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "console/cp737.h"
 #include "drill/convert.h"
@@ -62,14 +64,19 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
 
     // The line of seed 1 for this item, as the program makes it.
     practice_item item = practice_item_at(1);
-    auto words = practice_words_for(practice_words_from(read_file(TUTR_BUILD_DIR "/practice_words.txt")), item.keys);
-    practice_random random(1);
-    std::string line = practice_line(words, item.keys, &random);
+    auto list = std::make_unique<practice_word_list>();
+    ASSERT_TRUE(practice_words_read(TUTR_BUILD_DIR "/practice_words.txt", list.get()));
+    auto words = std::make_unique<practice_words>();
+    practice_words_for(list->words, item.keys, words.get());
+    practice_random random{1};
+    char made[PRACTICE_LINE_LENGTH + 1];
+    practice_line(*words, item.keys, &random, made);
+    std::string line = made;
     ASSERT_GT(line.size(), 40u);
-    // The second letter dropped, a later one typed as another letter.
+    // The second letter dropped, a later and different one typed as another letter.
     std::size_t dropped = 1, wrong = 0;
     for (std::size_t i = 6; i < line.size() && !wrong; ++i)
-        if (plain_letter(line[i]) && plain_letter(line[i - 1]) && line[i] != line[i - 1])
+        if (plain_letter(line[i]) && plain_letter(line[i - 1]) && line[i] != line[i - 1] && line[i] != line[dropped])
             wrong = i;
     ASSERT_TRUE(plain_letter(line[dropped]) && line[dropped] != line[0] && line[dropped] != line[2]) << utf8_of(line);
     ASSERT_NE(wrong, 0u);
@@ -100,15 +107,18 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
     EXPECT_EQ(t.row(11, 1, 25), "Ακρίβεια:            " + std::to_string(accuracy) + " %") << t.dump();
     std::string missed = utf8_of(std::string(1, line[dropped])) + " (1), " + utf8_of(std::string(1, line[wrong])) + " (1)";
     EXPECT_EQ(t.row(12, 22, 21 + 12), missed) << t.dump();
-    int wpm = practice_wpm_tenths(line, n - 2, 4);
+    int wpm = practice_wpm_tenths(line.c_str(), n - 2, 4);
     EXPECT_NE(t.row(13).find(std::to_string(wpm / 10) + "," + std::to_string(wpm % 10) + " λέξεις το λεπτό"),
               std::string::npos)
         << t.dump();
 
     // The record of the line.
-    auto records = practice_records_read(state.path + "/tutr/practice");
+    std::vector<practice_record> records;
+    practice_records_read((state.path + "/tutr/practice").c_str(), [](const practice_record& r, void* data) {
+        static_cast<std::vector<practice_record>*>(data)->push_back(r);
+    }, &records);
     ASSERT_EQ(records.size(), 1u) << read_file(state.path + "/tutr/practice");
-    EXPECT_EQ(records[0].item, "4");
+    EXPECT_STREQ(records[0].item, "4");
     EXPECT_EQ(records[0].pace_tenths, 4);
     EXPECT_EQ(records[0].characters, n);
     EXPECT_EQ(records[0].errors, 2);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -14,17 +16,72 @@
 #include "testing/fixtures.h"
 #include "viewer/lesson.h"
 
+namespace {
+
+// A temporary folder, removed with all it holds at the end of the test.
+struct scoped_folder {
+    std::string path = temp_folder();
+    ~scoped_folder() { std::filesystem::remove_all(path); }
+};
+
+}  // namespace
+
 // The shipped word list, as the program reads it.
-static const std::vector<std::string>& shipped_words() {
-    static const std::vector<std::string> words =
-        practice_words_from(read_file(TUTR_SOURCE_DIR "/course/practice_words.txt"));
-    return words;
+static const practice_words& shipped_words() {
+    static practice_word_list list;
+    static bool read = practice_words_read(TUTR_SOURCE_DIR "/course/practice_words.txt", &list);
+    EXPECT_TRUE(read);
+    return list.words;
+}
+
+// The words of an index, in its order.
+static std::vector<std::string> strings_of(const practice_words& words) {
+    return std::vector<std::string>(words.word, words.word + words.count);
+}
+
+// An index of the given words, which must outlive it.
+static std::unique_ptr<practice_words> index_of(const std::vector<std::string>& words) {
+    auto index = std::make_unique<practice_words>();
+    index->count = static_cast<int>(words.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        index->word[i] = words[i].c_str();
+    return index;
+}
+
+// The words of the list that fit keys.
+static std::unique_ptr<practice_words> words_for(const practice_words& words, const char* keys) {
+    auto fitting = std::make_unique<practice_words>();
+    practice_words_for(words, keys, fitting.get());
+    return fitting;
+}
+
+// The list read from a UTF-8 text.
+static std::unique_ptr<practice_word_list> list_from(const std::string& utf8) {
+    auto list = std::make_unique<practice_word_list>();
+    practice_words_from(utf8.data(), utf8.size(), list.get());
+    return list;
+}
+
+// A line of the words with the keys, from the random source.
+static std::string line_of(const practice_words& words, const char* keys, practice_random* random) {
+    char line[PRACTICE_LINE_LENGTH + 1];
+    int n = practice_line(words, keys, random, line);
+    EXPECT_EQ(n, static_cast<int>(std::strlen(line)));
+    return line;
+}
+
+// The alignment of a line and what was typed, both cp737.
+static practice_alignment align(const std::string& line, const std::string& typed) {
+    practice_alignment a;
+    practice_align(line.c_str(), typed.c_str(), &a);
+    return a;
 }
 
 // The two rows of an alignment as UTF-8, '_' where a column has no character.
-static std::pair<std::string, std::string> rows_of(const std::vector<practice_column>& columns) {
+static std::pair<std::string, std::string> rows_of(const practice_alignment& alignment) {
     std::string expected, typed;
-    for (const practice_column& c : columns) {
+    for (int k = 0; k < alignment.count; ++k) {
+        const practice_column& c = alignment.column[k];
         expected += c.expected ? std::string(1, c.expected) : "_";
         typed += c.typed ? std::string(1, c.typed) : "_";
     }
@@ -52,7 +109,7 @@ TEST(PracticeScore, AlignmentKeepsWhatFollowsAMissedOrExtraKeyInPlace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " / " + c.typed);
-        auto columns = practice_align(cp737_of(c.line), cp737_of(c.typed));
+        auto columns = align(cp737_of(c.line), cp737_of(c.typed));
         auto [line_row, typed_row] = rows_of(columns);
         EXPECT_EQ(line_row, c.line_row);
         EXPECT_EQ(typed_row, c.typed_row);
@@ -61,6 +118,27 @@ TEST(PracticeScore, AlignmentKeepsWhatFollowsAMissedOrExtraKeyInPlace) {
         EXPECT_EQ(s.right, c.right);
         EXPECT_EQ(s.errors, c.errors);
         EXPECT_EQ(practice_accuracy(s.characters, s.errors), c.accuracy);
+    }
+}
+
+TEST(PracticeScore, AlignmentTakesNoMoreKeysThanADrillKeeps) {
+    // line, typed, columns, right, errors
+    const struct {
+        std::string line, typed;
+        int columns, right, errors;
+    } cases[] = {
+        {std::string(60, 'a'), std::string(200, 'a'), PRACTICE_MAX_KEYS, 60, 60},
+        {std::string(200, 'a'), std::string(200, 'b'), PRACTICE_MAX_KEYS, 0, PRACTICE_MAX_KEYS},
+        {std::string(PRACTICE_MAX_KEYS, 'a'), "", PRACTICE_MAX_KEYS, 0, PRACTICE_MAX_KEYS},
+        {"", "", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.line.size()) + " / " + std::to_string(c.typed.size()));
+        practice_alignment a = align(c.line, c.typed);
+        EXPECT_EQ(a.count, c.columns);
+        practice_score s = practice_count(a);
+        EXPECT_EQ(s.right, c.right);
+        EXPECT_EQ(s.errors, c.errors);
     }
 }
 
@@ -89,8 +167,10 @@ TEST(PracticeScore, KeysMissedMostAreTheLinesCharactersMostFirstAtMostThree) {
     };
     for (const auto& c : cases) {
         std::string got;
-        for (auto [ch, n] : practice_missed_most(practice_align(cp737_of(c.line), cp737_of(c.typed))))
-            got += utf8_of(std::string(1, ch)) + std::to_string(n);
+        practice_miss most[PRACTICE_MISSED_MOST];
+        int told = practice_missed_most(align(cp737_of(c.line), cp737_of(c.typed)), most);
+        for (int k = 0; k < told; ++k)
+            got += utf8_of(std::string(1, most[k].key)) + std::to_string(most[k].count);
         EXPECT_EQ(got, c.missed) << c.line << " / " << c.typed;
     }
 }
@@ -108,7 +188,7 @@ TEST(PracticeScore, SpeedIsTheRightCharactersOverTheTimeTheLineWasShown) {
         {"αβγδε", 0, 8, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(practice_wpm_tenths(cp737_of(c.line), c.right, c.pace), c.wpm_tenths) << c.line << " " << c.pace;
+        EXPECT_EQ(practice_wpm_tenths(cp737_of(c.line).c_str(), c.right, c.pace), c.wpm_tenths) << c.line << " " << c.pace;
 }
 
 TEST(PracticeLessons, ItemsNameTheNewKeysAndHoldThoseOfEveryLessonBefore) {
@@ -129,16 +209,16 @@ TEST(PracticeLessons, ItemsNameTheNewKeysAndHoldThoseOfEveryLessonBefore) {
     };
     for (const auto& c : cases) {
         practice_item item = practice_item_at(c.item);
-        EXPECT_EQ(item.id, c.id);
+        EXPECT_STREQ(item.id, c.id);
         EXPECT_EQ(utf8_of(item.name), c.name);
         for (const auto& w : c.fit)
-            EXPECT_TRUE(practice_word_fits(cp737_of(w), item.keys)) << c.name << ": " << w;
+            EXPECT_TRUE(practice_word_fits(cp737_of(w).c_str(), item.keys)) << c.name << ": " << w;
         for (const auto& w : c.unfit)
-            EXPECT_FALSE(practice_word_fits(cp737_of(w), item.keys)) << c.name << ": " << w;
+            EXPECT_FALSE(practice_word_fits(cp737_of(w).c_str(), item.keys)) << c.name << ": " << w;
     }
     // A tonos is typed only once its key is taught.
-    EXPECT_TRUE(practice_word_fits(cp737_of("καλα"), cp737_of("καλ")));
-    EXPECT_FALSE(practice_word_fits(cp737_of("καλά"), cp737_of("καλ")));
+    EXPECT_TRUE(practice_word_fits(cp737_of("καλα").c_str(), cp737_of("καλ").c_str()));
+    EXPECT_FALSE(practice_word_fits(cp737_of("καλά").c_str(), cp737_of("καλ").c_str()));
     // All the letters: the 24 and the final sigma, with the tonos.
     std::string all = practice_item_at(PRACTICE_ITEMS - 1).keys;
     for (char c : cp737_of("αβγδεζηθικλμνξοπρστυφχψως;"))
@@ -199,31 +279,85 @@ TEST(PracticeWords, ShippedListIsLargeLowerCaseMonotonicAndOneWordALine) {
         EXPECT_TRUE(seen.insert(w).second) << line << " twice";
     }
     EXPECT_GE(count, 2000);
-    EXPECT_EQ(shipped_words().size(), seen.size());
+    EXPECT_EQ(static_cast<std::size_t>(shipped_words().count), seen.size());
 }
 
 TEST(PracticeWords, EveryItemHasAtLeastAHundredWords) {
     for (int i = 0; i < PRACTICE_ITEMS; ++i) {
         practice_item item = practice_item_at(i);
-        EXPECT_GE(practice_words_for(shipped_words(), item.keys).size(), 100u) << utf8_of(item.name);
+        EXPECT_GE(words_for(shipped_words(), item.keys)->count, 100) << utf8_of(item.name);
     }
 }
 
 TEST(PracticeWords, ReadingTheListDropsEmptyRepeatedAndForeignLines) {
-    auto words = practice_words_from("καλή\n\nμέρα\r\nκαλή\nday\nκαλή μέρα\nνερό");
+    auto words = strings_of(list_from("καλή\n\nμέρα\r\nκαλή\nday\nκαλή μέρα\nνερό")->words);
     std::vector<std::string> expected = {cp737_of("καλή"), cp737_of("μέρα"), cp737_of("νερό")};
     EXPECT_EQ(words, expected);
-    EXPECT_TRUE(practice_words_from("\xff\xfe\n").empty());
+    EXPECT_EQ(list_from("\xff\xfe\n")->words.count, 0);
+}
+
+// A word of letters, distinct for each number, after so many alphas (UTF-8).
+static std::string word_number(int n, int alphas) {
+    static const char* const letters[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ", "λ", "μ",
+                                          "ν", "ξ", "ο", "π", "ρ", "σ", "τ", "υ", "φ", "χ", "ψ", "ω"};
+    std::string w;
+    for (int k = 0; k < alphas; ++k)
+        w += "α";
+    for (int k = 0; k < 3; ++k, n /= 24)
+        w += letters[n % 24];
+    return w;
+}
+
+TEST(PracticeWords, AListBeyondItsBoundsKeepsTheWordsThatFitWhole) {
+    // lines of the list, the words kept: all, or the first so many
+    const struct {
+        const char* what;
+        std::vector<std::string> lines;
+        int kept;
+    } cases[] = {
+        {"the longest word and one letter more",
+         {word_number(1, PRACTICE_MAX_WORD - 3), word_number(2, PRACTICE_MAX_WORD - 2)}, 1},
+        {"more words than the index holds", [] {
+             std::vector<std::string> lines;
+             for (int i = 0; i < PRACTICE_MAX_WORDS + 100; ++i)
+                 lines.push_back(word_number(i, 0));
+             return lines;
+         }(), PRACTICE_MAX_WORDS},
+        {"more text than the buffer holds", [] {
+             std::vector<std::string> lines;
+             for (int i = 0; i < PRACTICE_WORD_BYTES / PRACTICE_MAX_WORD; ++i)
+                 lines.push_back(word_number(i, PRACTICE_MAX_WORD - 3));
+             return lines;
+         }(), PRACTICE_WORD_BYTES / (PRACTICE_MAX_WORD + 1)},
+    };
+    scoped_folder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const std::string& line : c.lines)
+            text += line + "\n";
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.kept; ++i)
+            expected.push_back(cp737_of(c.lines[i]));
+        EXPECT_EQ(strings_of(list_from(text)->words), expected);
+        // The file gives the same words as its text.
+        write_file(dir.path + "/words.txt", text);
+        auto list = std::make_unique<practice_word_list>();
+        ASSERT_TRUE(practice_words_read((dir.path + "/words.txt").c_str(), list.get()));
+        EXPECT_EQ(strings_of(list->words), expected);
+    }
+    auto list = std::make_unique<practice_word_list>();
+    EXPECT_FALSE(practice_words_read((dir.path + "/none.txt").c_str(), list.get()));
 }
 
 TEST(PracticeLines, LinesHaveTheLengthOnlyTheItemsKeysAndNoWordTwice) {
     for (int i = 0; i < PRACTICE_ITEMS; ++i) {
         practice_item item = practice_item_at(i);
-        auto words = practice_words_for(shipped_words(), item.keys);
+        auto words = words_for(shipped_words(), item.keys);
         std::set<std::string> lines;
         for (unsigned seed = 1; seed <= 50; ++seed) {
-            practice_random random(seed);
-            std::string line = practice_line(words, item.keys, &random);
+            practice_random random{seed};
+            std::string line = line_of(*words, item.keys, &random);
             SCOPED_TRACE(utf8_of(item.name) + ", seed " + std::to_string(seed) + ": " + utf8_of(line));
             EXPECT_LE(line.size(), static_cast<std::size_t>(PRACTICE_LINE_LENGTH));
             EXPECT_GE(line.size(), static_cast<std::size_t>(PRACTICE_LINE_LENGTH - 4));
@@ -233,24 +367,25 @@ TEST(PracticeLines, LinesHaveTheLengthOnlyTheItemsKeysAndNoWordTwice) {
             std::istringstream split(line);
             for (std::string t; split >> t;)
                 tokens.push_back(t);
-            if (!tokens.empty() && item.keys.find('.') != std::string::npos && tokens.back().back() == '.')
+            std::string keys = item.keys;
+            if (!tokens.empty() && keys.find('.') != std::string::npos && tokens.back().back() == '.')
                 tokens.back().pop_back();
             std::set<std::string> used;
             for (std::string t : tokens) {
-                if (t.size() > 1 && t.back() == ',' && item.keys.find(',') != std::string::npos)
+                if (t.size() > 1 && t.back() == ',' && keys.find(',') != std::string::npos)
                     t.pop_back();
                 if (t.find_first_not_of("0123456789") == std::string::npos) {
                     for (char d : t)
-                        EXPECT_NE(item.keys.find(d), std::string::npos) << t;
+                        EXPECT_NE(keys.find(d), std::string::npos) << t;
                     continue;
                 }
-                EXPECT_TRUE(practice_word_fits(t, item.keys)) << utf8_of(t);
+                EXPECT_TRUE(practice_word_fits(t.c_str(), item.keys)) << utf8_of(t);
                 EXPECT_TRUE(used.insert(t).second) << utf8_of(t) << " twice";
             }
             lines.insert(line);
             // The same seed gives the same line.
-            practice_random again(seed);
-            EXPECT_EQ(practice_line(words, item.keys, &again), line);
+            practice_random again{seed};
+            EXPECT_EQ(line_of(*words, item.keys, &again), line);
         }
         EXPECT_GT(lines.size(), 45u) << utf8_of(item.name);
     }
@@ -258,15 +393,15 @@ TEST(PracticeLines, LinesHaveTheLengthOnlyTheItemsKeysAndNoWordTwice) {
 
 TEST(PracticeLines, FewWordsGiveAShortLineWithEachOnce) {
     std::vector<std::string> words = {cp737_of("καλή"), cp737_of("μέρα"), cp737_of("νερό")};
-    practice_random random(7);
-    std::string line = practice_line(words, practice_item_at(2).keys, &random);
+    practice_random random{7};
+    std::string line = line_of(*index_of(words), practice_item_at(2).keys, &random);
     std::istringstream tokens(line);
     std::multiset<std::string> got;
     for (std::string t; tokens >> t;)
         got.insert(t.back() == ',' ? t.substr(0, t.size() - 1) : t);
     EXPECT_EQ(got, std::multiset<std::string>(words.begin(), words.end())) << utf8_of(line);
-    practice_random none(7);
-    EXPECT_EQ(practice_line({}, practice_item_at(3).keys, &none), "");
+    practice_random none{7};
+    EXPECT_EQ(line_of(*index_of({}), practice_item_at(3).keys, &none), "");
 }
 
 TEST(PracticeLines, MarksOfTheLaterLessonsAppearInTheirItemsOnly) {
@@ -278,11 +413,11 @@ TEST(PracticeLines, MarksOfTheLaterLessonsAppearInTheirItemsOnly) {
                  {3, true, true, false},   {4, true, true, true},    {5, false, false, false}};
     for (const auto& c : cases) {
         practice_item item = practice_item_at(c.item);
-        auto words = practice_words_for(shipped_words(), item.keys);
+        auto words = words_for(shipped_words(), item.keys);
         bool comma = false, period = true, number = false;
         for (unsigned seed = 1; seed <= 30; ++seed) {
-            practice_random random(seed);
-            std::string line = practice_line(words, item.keys, &random);
+            practice_random random{seed};
+            std::string line = line_of(*words, item.keys, &random);
             comma |= line.find(',') != std::string::npos;
             period &= line.back() == '.';
             number |= line.find_first_of("0123456789") != std::string::npos;

@@ -2,41 +2,55 @@
 // file in the user's state folder.
 #pragma once
 
+#include <cstddef>
 #include <ctime>
-#include <string>
-#include <vector>
+
+// Room for the date and time with its NUL, for the longest item id with its NUL, and for
+// a record's line with its newline and NUL.
+constexpr int PRACTICE_WHEN_SIZE = 20;
+constexpr int PRACTICE_ITEM_SIZE = 16;
+constexpr int PRACTICE_RECORD_SIZE = 96;
+// Room for the path of the record file with its NUL.
+constexpr int PRACTICE_PATH_SIZE = 4096;
 
 // One finished line.
 struct practice_record {
-    std::string when;  // local date and time, as 2026-12-24T10:30:00
-    std::string item;  // the item's id
+    char when[PRACTICE_WHEN_SIZE];  // local date and time, as 2026-12-24T10:30:00
+    char item[PRACTICE_ITEM_SIZE];  // the item's id
     int pace_tenths;
     int characters;
     int errors;
 };
 
-// The record as its line of the file, newline included.
-std::string practice_record_line(const practice_record& r);
-// The date and time of t in the records' form.
-std::string practice_record_time(std::time_t t);
-// The records of a file's text; a line that does not parse (a torn last line among them)
-// is skipped.
-std::vector<practice_record> practice_records_from(const std::string& text);
+// The record as its line of the file, newline included, into line; its length.
+int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZE]);
+// The date and time of t in the records' form, into when.
+void practice_record_time(std::time_t t, char when[PRACTICE_WHEN_SIZE]);
+// The record of one line of n bytes without its newline; false when it does not parse.
+bool practice_record_parse(const char* line, std::size_t n, practice_record* r);
+
+// Given each record a reader finds, in the order of the file, with the reader's data.
+using practice_record_sink = void (*)(const practice_record& r, void* data);
+// The records of a file's text of n bytes, each to take; a line that does not parse (a
+// torn last line among them) is skipped.
+void practice_records_from(const char* text, std::size_t n, practice_record_sink take, void* data);
+// The records kept in the file, each to take; none when it cannot be read.
+void practice_records_read(const char* path, practice_record_sink take, void* data);
 
 // The best and the last accuracy of an item, or -1 where it has no record.
 struct practice_figures {
     int best = -1;
     int last = -1;
 };
-practice_figures practice_figures_of(const std::vector<practice_record>& records, const std::string& item);
+// The figures of item after one more record, which counts only when it is item's.
+void practice_figures_add(practice_figures* f, const char* item, const practice_record& r);
 
-// The file of the records: $XDG_STATE_HOME/tutr/practice, or ~/.local/state/tutr/practice;
-// empty when neither can be named.
-std::string practice_record_path();
+// The file of the records, into path: $XDG_STATE_HOME/tutr/practice, or
+// ~/.local/state/tutr/practice; false, and path empty, when neither can be named in
+// PRACTICE_PATH_SIZE.
+bool practice_record_path(char path[PRACTICE_PATH_SIZE]);
 // Makes the record file's folder and opens the file for appending; false when it cannot be
 // written.
-bool practice_record_ready(const std::string& path);
+bool practice_record_ready(const char* path);
 // Appends the record with one write; false when it was not written whole.
-bool practice_record_append(const std::string& path, const practice_record& r);
-// The records kept in the file; none when it cannot be read.
-std::vector<practice_record> practice_records_read(const std::string& path);
+bool practice_record_append(const char* path, const practice_record& r);

@@ -1,6 +1,6 @@
 #include "practice/score.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "drill/convert.h"
 #include "drill/tone.h"
@@ -8,42 +8,61 @@
 // Characters of a word, for the speed.
 constexpr int WORD_CHARACTERS = 5;
 
-std::vector<practice_column> practice_align(const std::string& expected, const std::string& typed) {
-    const std::size_t n = expected.size(), m = typed.size();
-    // cost[i][j]: fewest changes from the first i characters of the line to the first j typed.
-    std::vector<std::vector<int>> cost(n + 1, std::vector<int>(m + 1));
-    for (std::size_t i = 0; i <= n; ++i)
-        cost[i][0] = static_cast<int>(i);
-    for (std::size_t j = 0; j <= m; ++j)
-        cost[0][j] = static_cast<int>(j);
-    for (std::size_t i = 1; i <= n; ++i)
-        for (std::size_t j = 1; j <= m; ++j)
-            cost[i][j] = std::min({cost[i - 1][j - 1] + (expected[i - 1] == typed[j - 1] ? 0 : 1),
-                                   cost[i - 1][j] + 1, cost[i][j - 1] + 1});
-    // Back from the end: a pair where it costs no more, else a missed key, else an extra one.
-    std::vector<practice_column> columns;
-    std::size_t i = n, j = m;
+// cost[i][j]: fewest changes from the first i characters of the line to the first j typed.
+// No count exceeds the two lengths together, which a byte holds.
+static unsigned char score_cost[PRACTICE_MAX_KEYS + 1][PRACTICE_MAX_KEYS + 1];
+static_assert(2 * PRACTICE_MAX_KEYS <= 255);
+
+// The length of text, at most PRACTICE_MAX_KEYS.
+static int keys_length(const char* text) {
+    int n = 0;
+    while (n < PRACTICE_MAX_KEYS && text[n])
+        ++n;
+    return n;
+}
+
+static int smallest(int a, int b) { return a < b ? a : b; }
+
+void practice_align(const char* expected, const char* typed, practice_alignment* out) {
+    const int n = keys_length(expected), m = keys_length(typed);
+    auto& cost = score_cost;
+    for (int i = 0; i <= n; ++i)
+        cost[i][0] = static_cast<unsigned char>(i);
+    for (int j = 0; j <= m; ++j)
+        cost[0][j] = static_cast<unsigned char>(j);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= m; ++j)
+            cost[i][j] = static_cast<unsigned char>(
+                smallest(cost[i - 1][j - 1] + (expected[i - 1] == typed[j - 1] ? 0 : 1),
+                         smallest(cost[i - 1][j] + 1, cost[i][j - 1] + 1)));
+    // Back from the end: a pair where it costs no more, else a missed key, else an extra
+    // one. The columns are found last first, so they are put in from the end.
+    int i = n, j = m;
+    int count = 0;
+    practice_column* column = out->column;
+    const int last = 2 * PRACTICE_MAX_KEYS - 1;
     while (i > 0 || j > 0) {
-        if (i > 0 && j > 0 &&
-            cost[i][j] == cost[i - 1][j - 1] + (expected[i - 1] == typed[j - 1] ? 0 : 1)) {
-            columns.push_back({expected[i - 1], typed[j - 1]});
+        practice_column& c = column[last - count++];
+        if (i > 0 && j > 0 && cost[i][j] == cost[i - 1][j - 1] + (expected[i - 1] == typed[j - 1] ? 0 : 1)) {
+            c = {expected[i - 1], typed[j - 1]};
             --i;
             --j;
         } else if (i > 0 && cost[i][j] == cost[i - 1][j] + 1) {
-            columns.push_back({expected[i - 1], 0});
+            c = {expected[i - 1], 0};
             --i;
         } else {
-            columns.push_back({0, typed[j - 1]});
+            c = {0, typed[j - 1]};
             --j;
         }
     }
-    std::reverse(columns.begin(), columns.end());
-    return columns;
+    std::memmove(column, column + last + 1 - count, static_cast<std::size_t>(count) * sizeof *column);
+    out->count = count;
 }
 
-practice_score practice_count(const std::vector<practice_column>& columns) {
+practice_score practice_count(const practice_alignment& alignment) {
     practice_score s{0, 0, 0};
-    for (const practice_column& c : columns) {
+    for (int k = 0; k < alignment.count; ++k) {
+        const practice_column& c = alignment.column[k];
         if (c.expected)
             ++s.characters;
         if (c.expected && c.expected == c.typed)
@@ -57,32 +76,45 @@ practice_score practice_count(const std::vector<practice_column>& columns) {
 int practice_accuracy(int characters, int errors) {
     if (characters <= 0)
         return 0;
-    int good = std::max(0, characters - errors);
+    int good = characters > errors ? characters - errors : 0;
     return (200 * good + characters) / (2 * characters);
 }
 
-std::vector<std::pair<char, int>> practice_missed_most(const std::vector<practice_column>& columns) {
-    // Each missed character with its count, in the order first met.
-    std::vector<std::pair<char, int>> missed;
-    for (const practice_column& c : columns) {
+int practice_missed_most(const practice_alignment& alignment, practice_miss most[PRACTICE_MISSED_MOST]) {
+    // Each missed character with its count, in the order first met: at most one for each
+    // byte value.
+    practice_miss missed[256];
+    int kinds = 0;
+    for (int k = 0; k < alignment.count; ++k) {
+        const practice_column& c = alignment.column[k];
         if (!c.expected || c.expected == c.typed)
             continue;
-        auto at = std::find_if(missed.begin(), missed.end(), [&](const auto& p) { return p.first == c.expected; });
-        if (at == missed.end())
-            missed.push_back({c.expected, 1});
-        else
-            ++at->second;
+        int at = 0;
+        while (at < kinds && missed[at].key != c.expected)
+            ++at;
+        if (at == kinds)
+            missed[kinds++] = {c.expected, 0};
+        ++missed[at].count;
     }
-    std::stable_sort(missed.begin(), missed.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    if (missed.size() > 3)
-        missed.resize(3);
-    return missed;
+    // The most first; of equal counts the first met, since only a larger count goes ahead.
+    int told = 0;
+    for (; told < PRACTICE_MISSED_MOST && told < kinds; ++told) {
+        int best = told;
+        for (int k = told + 1; k < kinds; ++k)
+            if (missed[k].count > missed[best].count)
+                best = k;
+        practice_miss m = missed[best];
+        std::memmove(missed + told + 1, missed + told, static_cast<std::size_t>(best - told) * sizeof *missed);
+        missed[told] = m;
+        most[told] = m;
+    }
+    return told;
 }
 
-int practice_wpm_tenths(const std::string& line, int right, int pace_tenths) {
+int practice_wpm_tenths(const char* line, int right, int pace_tenths) {
     long showings = 0;
-    for (char c : line)
-        showings += is_tonos_vowel(c) ? 2 : 1;
+    for (const char* c = line; *c; ++c)
+        showings += is_tonos_vowel(*c) ? 2 : 1;
     long cycle_ms = 2L * 100 * pace_tenths + TONE_MS;
     long ms = showings * cycle_ms;
     if (ms <= 0)
