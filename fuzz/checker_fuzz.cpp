@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "tools/lesson_check.h"
 #include "viewer/lesson.h"
 #include "viewer/viewer.h"

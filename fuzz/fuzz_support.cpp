@@ -12,7 +12,7 @@
 #include "platform/clock_fake.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 void fuzz_split(const std::uint8_t* data, std::size_t size, fuzz_script* script, std::string* lesson) {
     std::size_t n = size > 0 ? data[0] : 0;

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/fault.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 // The model: a raw offset into the bytes, and whether text mode met its end mark.
 struct text_model {

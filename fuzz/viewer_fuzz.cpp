@@ -9,6 +9,7 @@
 #include "deverr/deverr.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 // The keys a script byte stands for; bytes beyond the table are typed as themselves.
 static const key_code SCRIPT_KEYS[] = {KEY_PGDN, KEY_PGUP, KEY_F1, ' ', 0x0D, 'a', 'b', 'c', 'd',

@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "practice/practice.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
+#include "viewer/lesson_lookup.h"
 
 static const char* const USAGE =
     "Usage: tutr [-h | --help | -V | --version | -p | --practice [--seed N]]\n"

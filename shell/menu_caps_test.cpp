@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/memory_terminal.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 constexpr unsigned char NUM_LOCK_FLAG = 0x02;
 

@@ -1,4 +1,6 @@
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
+#include "viewer/lesson_lookup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "console/memory_terminal.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 
 struct LessonFileTest : ::testing::Test {

@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/cp737.h"
 #include "platform/textfile.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 // The footer on row 25 of every section page.
 constexpr const char* FOOTER = u8"Page Down: Επόμενη σελίδα  Page Up: Προηγούμενη σελίδα  F1: Επιστροφή στην αρχή"_cp737;

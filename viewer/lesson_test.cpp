@@ -9,7 +9,7 @@
 
 #include "console/memory_terminal.h"
 #include "drill/convert.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 

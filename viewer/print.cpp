@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "viewer/lesson.h"
 #include "viewer/viewer.h"
 

@@ -6,7 +6,7 @@
 #include "console/memory_terminal.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 #include "viewer/lesson.h"

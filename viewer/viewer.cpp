@@ -4,7 +4,7 @@
 
 #include "console/console.h"
 #include "drill/drill.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "viewer/lesson.h"
 
 // The section whose page 5 prints the instructions on Enter.

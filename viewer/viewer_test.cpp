@@ -7,6 +7,7 @@
 
 #include "console/memory_terminal.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 #include "drill/tone.h"
