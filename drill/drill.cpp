@@ -6,7 +6,7 @@
 #include "drill/convert.h"
 #include "drill/pause.h"
 #include "drill/tone.h"
-#include "viewer/lesson.h"
+#include "drill/drill_table.h"
 
 char typed_buffer[TYPED_BUFFER_SIZE];
 

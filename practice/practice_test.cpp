@@ -12,7 +12,7 @@
 #include "practice/record.h"
 #include "practice/score.h"
 #include "testing/fixtures.h"
-#include "viewer/lesson.h"
+#include "drill/drill_table.h"
 
 // The shipped word list, as the program reads it.
 static const std::vector<std::string>& shipped_words() {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "drill/drill.h"
-#include "viewer/lesson.h"
+#include "drill/drill_table.h"
+#include "viewer/lesson_tables.h"
 #include "viewer/page_layout.h"
 #include "viewer/viewer.h"
 

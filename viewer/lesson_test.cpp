@@ -1,3 +1,4 @@
+#include "drill/drill_table.h"
 #include "viewer/lesson.h"
 
 #include <gtest/gtest.h>

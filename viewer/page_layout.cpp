@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "viewer/lesson.h"
+#include "drill/drill_table.h"
+#include "viewer/lesson_tables.h"
 
 void page_header(char* line, int section, int page) {
     std::memcpy(line, section_names[section + 1], TITLE_LENGTH);

@@ -2,6 +2,24 @@
 // title line, and the walk that puts the drill block between a page's lines.
 #pragma once
 
+#include "console/cp737.h"
+
+// The header replaces the title line's first nine characters with the title and a space.
+constexpr int TITLE_LENGTH = 8;
+// The header's text runs to this column, then the page indicator follows.
+constexpr int HEADER_TEXT_LENGTH = 63;
+// Longest title line that leaves room for the indicator in 80 characters.
+constexpr int MAX_TITLE_LINE = 64;
+// The page indicator at the end of the header, filled with the page and the page count.
+constexpr const char* PAGE_INDICATOR = u8"ΣΕΛΙΔΑ %2d ΑΠΟ %2d"_cp737;
+// The drill block after a page's second line: the first heading, the drill text, the
+// second heading, the typed text, and the block's end.
+constexpr const char* EXPECTED_HEADING = u8"\n'Επρεπε να γράψετε:\n"_cp737;
+constexpr const char* TYPED_HEADING = u8"\n\nΓράψατε:\n"_cp737;
+constexpr const char* BLOCK_END = "\n\n";
+// The line counter counts the drill block as this many lines.
+constexpr int BLOCK_LINES = 7;
+
 // Room for one line as the page reader takes it: 80 characters and the terminator.
 constexpr int PAGE_LINE_SIZE = 81;
 

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "drill/drill.h"
 #include "viewer/lesson_file.h"
+#include "drill/drill_table.h"
 #include "viewer/lesson.h"
 
 // The section whose page 5 prints the instructions on Enter.

@@ -13,6 +13,7 @@
 #include "drill/tone.h"
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
+#include "drill/drill_table.h"
 #include "viewer/lesson.h"
 
 // A lesson file of the real layout whose page p of section s reads "S<s> P<p>".
