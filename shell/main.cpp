@@ -76,4 +76,6 @@ int main(int argc, char** argv) {
     if (!file_open(&lesson_file, path, false))
         fatal_error(FATAL_MESSAGE);
     run_menu();
+    exit_program();
+    return 0;
 }

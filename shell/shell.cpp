@@ -1,7 +1,5 @@
 #include "shell/shell.h"
 
-#include <cstdlib>
-
 #include "console/caps.h"
 #include "console/console.h"
 #include "drill/convert.h"
@@ -13,14 +11,12 @@
 constexpr const char* EXIT_BLANKING = "                           ";
 static_assert(text_length(EXIT_BLANKING) == 27);
 
-// Leaves on key j: blanks the start of row 25, parks the cursor, puts Caps Lock back.
-[[noreturn]] static void exit_program() {
+void exit_program() {
     con_goto(25, 1);
     con_puts(EXIT_BLANKING);
     con_goto_cursor(24, 1);
     caps_restore();
     con_shutdown();
-    std::exit(0);
 }
 
 // A menu key as the Latin layout sends it: the Greek letters on a to j choose as they do.
@@ -48,7 +44,7 @@ void run_menu() {
                 break;
             }
             if (k == 'j')
-                exit_program();
+                return;
         }
     }
 }

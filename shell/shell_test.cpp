@@ -157,9 +157,17 @@ struct MenuTest : ::testing::Test {
         ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
         term.on_stop = [this] {
             auto [r, c] = cursor_position(term);
-            fprintf(stderr, "row 25 [%s] cursor %d,%d flushes %d", screen_text(25, 1, 32).c_str(), r, c,
-                    term.flushes);
+            report += "row 25 [" + screen_text(25, 1, 32) + "] cursor " + std::to_string(r) + "," +
+                      std::to_string(c) + " flushes " + std::to_string(term.flushes);
         };
+    }
+    void TearDown() override { file_close(&lesson_file); }
+    // What the terminal showed as the program gave it back.
+    std::string report;
+    // Runs the menu until j, and the way out as main takes it.
+    void run_to_exit() {
+        run_menu();
+        exit_program();
     }
 };
 
@@ -167,7 +175,7 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
     term.before_read = [this](bool) {
         if (term.waits == 1) {
             auto [r, c] = cursor_position(term);
-            fprintf(stderr, "menu cursor %d,%d; ", r, c);
+            report += "menu cursor " + std::to_string(r) + "," + std::to_string(c) + "; ";
         }
     };
     // Greek letters on other keys than a to j, a capital and an accented vowel are no
@@ -175,19 +183,21 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
     auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
     term.script = {'A',          'J',          'k',          'z',     greek(u8"ρ"_cp737), greek(u8"κ"_cp737),
                    greek(u8"Α"_cp737), greek(u8"ά"_cp737), KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
-    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0),
-                "menu cursor 25,13; row 25 \\[ {27}27 =>\\] cursor 24,1 flushes 1$");
+    run_to_exit();
+    EXPECT_EQ(report, "menu cursor 25,13; row 25 [" + std::string(27, ' ') + "27 =>] cursor 24,1 flushes 1");
 }
 
 TEST_F(MenuTest, SectionKeysOpenTheirSectionAndTheMenuComesBack) {
     term.script = {'b', KEY_F1, 'i', KEY_PGUP, 'j'};
     // Each menu drawing and each section page flushes the keys typed meanwhile.
-    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
+    run_to_exit();
+    EXPECT_EQ(report.substr(report.find(" flushes")), " flushes 5");
 }
 
 // With the keyboard in the Greek layout, the letters on the keys a to j choose as a to j.
 TEST_F(MenuTest, GreekLettersOnTheKeysAToJChooseAsTheyDo) {
     auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
     term.script = {greek(u8"β"_cp737), KEY_F1, greek(u8"ι"_cp737), KEY_PGUP, greek(u8"ξ"_cp737)};
-    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
+    run_to_exit();
+    EXPECT_EQ(report.substr(report.find(" flushes")), " flushes 5");
 }
