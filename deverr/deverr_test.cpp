@@ -1,4 +1,5 @@
 #include "deverr/deverr.h"
+#include "deverr/dialog_parts.h"
 
 #include <gtest/gtest.h>
 
