@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/textfile.h"
 #include "testing/pty_screen.h"
 
 // The real program under strace, which makes one read() of the lesson file fail with
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int TIMEOUT_MS = 10000;
 // The lesson file is read in blocks of this size, by the check and by the text stream.
-constexpr long READ_BLOCK = 4096;
+constexpr long READ_BLOCK = FILE_BUFFER_SIZE;
 // xterm's F1 in keypad mode.
 const std::string F1_KEY = "\x1bOP";
 

@@ -1,5 +1,6 @@
 #include "shell/shell.h"
 #include "viewer/lesson_file.h"
+#include "viewer/lesson_tables.h"
 #include "viewer/lesson_lookup.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,10 @@ struct MenuTest : ::testing::Test {
             menu += "line " + std::to_string(i) + "\n";
         menu += "Prompt that is longer than 27 =>\n\f\n";
         std::string pages;
-        for (int p = 0; p < 69; ++p)
+        int section_pages = 0;
+        for (int s = 0; s < SECTION_COUNT; ++s)
+            section_pages += section_page_counts[s];
+        for (int p = 0; p < section_pages; ++p)
             pages += "title\npage\n\f\n";
         std::string dir = temp_folder();
         write_file(dir + "/TUTR.TXT", menu + pages + "print\n\f\n");

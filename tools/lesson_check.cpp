@@ -22,6 +22,8 @@ constexpr int BOX_TOP = DRILL_BOX_ROW;
 constexpr int BOX_BOTTOM = DRILL_BOX_ROW + DRILL_BOX_ROWS - 1;
 constexpr int BOX_LEFT = DRILL_BOX_COL;
 constexpr int BOX_RIGHT = DRILL_BOX_COL + DRILL_BOX_WIDTH - 1;
+static const std::string BOX_CELLS = "rows " + std::to_string(BOX_TOP) + " to " + std::to_string(BOX_BOTTOM) +
+                                     ", columns " + std::to_string(BOX_LEFT) + " to " + std::to_string(BOX_RIGHT);
 // The menu page fills the screen; its prompt on row 25 ends just before the cursor.
 constexpr int MENU_LINES = 25;
 constexpr int MENU_PROMPT_END = 12;
@@ -317,7 +319,7 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
             box_reported = true;
             const misplaced& m = found.under_box;
             add(faults, lesson_rule::drill_box, file_line_of(pg, m.line), m.line > 0 ? place(m.line) : place(3),
-                "text at " + cell_text(m) + " lies under the drill box (rows 22 to 24, columns 32 to 44)" + v.with);
+                "text at " + cell_text(m) + " lies under the drill box (" + BOX_CELLS + ")" + v.with);
         }
     }
 }
