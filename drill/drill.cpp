@@ -108,7 +108,7 @@ static bool show_char(char c, bool* tonos_shown) {
 static void pace(long cycle_start, long show_ms) {
     con_show();
     pause_until(cycle_start + show_ms);
-    beep();
+    tone_beep();
     pause_until(cycle_start + show_ms + TONE_MS);
     con_goto(MIDDLE_ROW, INSIDE_COL);
     con_puts(BOX_INSIDE_BLANK);

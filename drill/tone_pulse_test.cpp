@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "drill/tone.h"
-#include "drill/wave_analysis.h"
+#include "testing/wave_analysis.h"
 #include "testing/fixtures.h"
 
 extern char** environ;

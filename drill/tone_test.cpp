@@ -4,7 +4,7 @@
 
 #include "console/memory_terminal.h"
 #include "drill/tone_fake.h"
-#include "drill/wave_analysis.h"
+#include "testing/wave_analysis.h"
 #include "platform/clock_fake.h"
 
 TEST(ToneWave, Is48PeriodsOf650HzHighForTheFirstThird) {
@@ -43,7 +43,7 @@ struct BeepTest : ::testing::Test {
 TEST_F(BeepTest, PlaysTheWaveAtOnceThroughTheServerOpenedForTheDrill) {
     clock.now = 5000;
     tone_prepare();
-    beep();
+    tone_beep();
     EXPECT_EQ(tone.opens, 1);
     EXPECT_EQ(tone.plays, 1);
     EXPECT_EQ(tone.last_samples, TONE_WAVE.data());
@@ -85,7 +85,7 @@ TEST_F(BeepTest, AServerIsAskedForOnlyWhenADrillStarts) {
         if (s.step == drill_start)
             tone_prepare();
         else
-            beep();
+            tone_beep();
         EXPECT_EQ(tone.opens, s.opens) << "step " << n;
         EXPECT_EQ(tone.plays, s.plays) << "step " << n;
         EXPECT_EQ(term.bells, s.bells) << "step " << n;

@@ -1,3 +1,5 @@
+#include "viewer/print.h"
+
 #include <cstring>
 
 #include "console/console.h"
@@ -5,7 +7,6 @@
 #include "platform/printer.h"
 #include "viewer/lesson_file.h"
 #include "viewer/lesson.h"
-#include "viewer/viewer.h"
 
 // The line that ends the print block: a form feed alone.
 constexpr const char* END_LINE = "\f\n";

@@ -10,6 +10,7 @@
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 #include "viewer/lesson.h"
+#include "viewer/print.h"
 #include "viewer/viewer.h"
 
 // A printer that records what it is sent and fails where a test says.

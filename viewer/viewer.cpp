@@ -1,3 +1,4 @@
+#include "viewer/print.h"
 #include "viewer/viewer.h"
 
 #include <cstring>
