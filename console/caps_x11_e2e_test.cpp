@@ -36,7 +36,7 @@ class CapsX11 : public testing::Test {
 
 // The binding reads and sets the server's Caps Lock and nothing else.
 TEST_F(CapsX11, BindingReadsAndSetsCapsLockOnly) {
-    caps_lock_device* d = caps_x11_device(x->display.c_str());
+    caps_device* d = caps_x11_device(x->display.c_str());
     ASSERT_NE(d, nullptr);
     set_lock("Num_Lock", "Num Lock", true);
     bool on = true;
@@ -81,7 +81,7 @@ TEST_F(CapsX11, LostServerDoesNotDisturbTheProgram) {
         x = std::make_unique<x_server>();
         ASSERT_TRUE(x->running()) << x->error;
         set_lock("Caps_Lock", "Caps Lock", true);
-        caps_lock_device* d = caps_x11_device(x->display.c_str());
+        caps_device* d = caps_x11_device(x->display.c_str());
         ASSERT_NE(d, nullptr);
         caps_use(d);
         caps_save();
@@ -124,7 +124,7 @@ TEST_F(CapsX11, ChoiceFallsThroughToTheDisplay) {
             setenv("WAYLAND_DISPLAY", r.wayland, 1);
         else
             unsetenv("WAYLAND_DISPLAY");
-        caps_lock_device* d = caps_choose_device();
+        caps_device* d = caps_choose_device();
         EXPECT_EQ(d != nullptr, r.chosen);
         if (d) {
             set_lock("Caps_Lock", "Caps Lock", true);

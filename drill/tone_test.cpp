@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "drill/tone_fake.h"
 #include "testing/wave_analysis.h"
 #include "platform/clock_fake.h"
@@ -23,12 +23,12 @@ TEST(ToneWave, Is48PeriodsOf650HzHighForTheFirstThird) {
 }
 
 struct BeepTest : ::testing::Test {
-    memory_terminal term;
-    fake_clock clock;
-    fake_tone tone;
+    terminal_fake term;
+    clock_fake clock;
+    tone_fake tone;
 
     void SetUp() override {
-        con_attach(&term);
+        terminal_use(&term);
         clock_use(&clock);
         tone.clock = &clock;
         tone_use(&tone);
@@ -36,7 +36,7 @@ struct BeepTest : ::testing::Test {
     void TearDown() override {
         tone_use(nullptr);
         clock_use(nullptr);
-        con_attach(nullptr);
+        terminal_use(nullptr);
     }
 };
 

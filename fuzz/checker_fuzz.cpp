@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lesson(reinterpret_cast<const char*>(data), size);
     if (!check_lesson(lesson).empty())
         return -1;  // not kept in the corpus
-    memory_terminal* term = fuzz_devices();
+    terminal_fake* term = fuzz_devices();
     // Every page of every section, the print on its page, and the exit.
     for (int s = 0; s < SECTION_COUNT; ++s) {
         term->script.push_back(static_cast<key_code>('a' + s));

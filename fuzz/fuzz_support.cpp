@@ -93,16 +93,16 @@ void fuzz_faults_use(fuzz_script* script) {
 
 int fuzz_printed_jobs() { return printer.jobs; }
 
-memory_terminal* fuzz_devices() {
-    static memory_terminal term;
-    static fake_clock clock;
-    static fake_tone tone;
+terminal_fake* fuzz_devices() {
+    static terminal_fake term;
+    static clock_fake clock;
+    static tone_fake tone;
     static caps_fake caps;
     term.typed.clear();
     term.script.clear();
     term.before_read = nullptr;
     term.on_stop = [] { throw program_ended{}; };
-    con_attach(&term);
+    terminal_use(&term);
     // The fakes' records would grow from run to run; the time itself runs on.
     term.starts = term.shows = term.polls = term.waits = term.flushes = term.bells = term.stops = 0;
     clock.deadlines.clear();

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_split(data, size, &keys, &rest);
     fuzz_split(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size(), &faults, &lesson);
 
-    memory_terminal* term = fuzz_devices();
+    terminal_fake* term = fuzz_devices();
     while (keys.left > 0)
         term->script.push_back(key_of(keys.next()));
     int polls = 0, idle = 0;

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     deverr_install(critical_error_handler);
-    con_attach(curses_terminal());
+    terminal_use(curses_terminal());
     current_clock()->now_ms();
     caps_use(caps_choose_device());
     caps_save();

@@ -8,7 +8,7 @@
 
 #include "console/caps_fake.h"
 #include "console/console.h"
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "shell/shell.h"
 #include "viewer/lesson_file.h"
 
@@ -36,8 +36,8 @@ static std::string menu_only_lesson_file() {
 // guard on the fake; the user types keys, and before the first presses_before keys also
 // Caps Lock.
 static void run_menu_with(const char* path, caps_fake* fake, const char* keys, int presses_before) {
-    memory_terminal term;
-    con_attach(&term);
+    terminal_fake term;
+    terminal_use(&term);
     ASSERT_TRUE(file_open(&lesson_file, path, false));
     caps_use(fake);
     caps_save();

@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "platform/fault.h"
 #include "testing/fixtures.h"
 
@@ -21,9 +21,9 @@ static std::uint32_t sum_of(const std::string& bytes) {
 }
 
 struct CheckTest : ::testing::Test {
-    memory_terminal term;
+    terminal_fake term;
     std::string dir = temp_folder();
-    void SetUp() override { con_attach(&term); }
+    void SetUp() override { terminal_use(&term); }
     void TearDown() override { device_read_use(nullptr); }
     std::string file_with(const std::string& bytes) {
         write_file(dir + "/TUTR.TXT", bytes);
@@ -102,8 +102,8 @@ TEST_F(CheckTest, AReadFailingPartWayIsFatal) {
 }
 
 TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
-    memory_terminal term;
-    con_attach(&term);
+    terminal_fake term;
+    terminal_use(&term);
     EXPECT_EXIT(
         {
             term.on_stop = [] { fputs("[terminal restored]", stderr); };
@@ -114,8 +114,8 @@ TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
 }
 
 TEST(PleaseWait, FillsRow25AndParksTheCursor) {
-    memory_terminal term;
-    con_attach(&term);
+    terminal_fake term;
+    terminal_use(&term);
     show_please_wait();
     EXPECT_EQ(screen_text(25), "* Παρακαλώ περιμένετε *" + std::string(57, ' '));
     kbd_poll();
@@ -142,9 +142,9 @@ TEST(LessonFileLookup, CurrentFolderFirstThenBesideTheProgram) {
 }
 
 struct MenuTest : ::testing::Test {
-    memory_terminal term;
+    terminal_fake term;
     void SetUp() override {
-        con_attach(&term);
+        terminal_use(&term);
         // Row 25 of a menu whose prompt runs past the blanked columns.
         std::string menu;
         for (int i = 1; i < 25; ++i)

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 
 struct LessonFileTest : ::testing::Test {
-    memory_terminal term;
+    terminal_fake term;
     std::string dir = temp_folder();
 
-    void SetUp() override { con_attach(&term); }
+    void SetUp() override { terminal_use(&term); }
     void TearDown() override {
         if (file_is_open(&lesson_file))
             file_close(&lesson_file);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "drill/convert.h"
 #include "viewer/lesson_file.h"
 #include "testing/fixtures.h"

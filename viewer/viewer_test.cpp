@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "shell/shell.h"
 #include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
@@ -228,8 +228,8 @@ TEST_F(ViewerTest, ARewindThatFailsIsFatal) {
 
 // The viewer with drills that run on a fake clock and tone, and keys typed at given waits.
 struct ViewerDrillTest : ViewerTest {
-    fake_clock clock;
-    fake_tone tone;
+    clock_fake clock;
+    tone_fake tone;
     // Keys the user types while the viewer waits, one group per wait (the first key of a
     // group is what the wait returns; the rest are read by the drill that it may start).
     std::deque<std::vector<key_code>> at_waits;
