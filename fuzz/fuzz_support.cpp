@@ -10,6 +10,7 @@
 #include "console/caps_fake.h"
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
+#include "platform/disk.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
 #include "viewer/lesson_file.h"
@@ -44,13 +45,17 @@ static fuzz_script* faults;
 // A byte of the fault script says, for each read or print submission, whether it fails.
 static bool fault_now() { return faults && (faults->next() & 0x0F) == 0x0F; }
 
-static long scripted_read(int fd, void* buf, unsigned long n) {
-    if (fault_now()) {
-        errno = EIO;
-        return -1;
+// Reads that fail where the script says.
+struct scripted_disk : disk_device {
+    long read(int fd, void* buf, unsigned long n) override {
+        if (fault_now()) {
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<long>(::read(fd, buf, n));
     }
-    return static_cast<long>(::read(fd, buf, n));
-}
+};
+static scripted_disk disk;
 
 static int scripted_answer(const device_fault&) {
     return faults && (faults->next() & 1) ? DEVERR_RETRY : DEVERR_FAIL;
@@ -87,7 +92,7 @@ static fuzz_printer printer;
 
 void fuzz_faults_use(fuzz_script* script) {
     faults = script;
-    device_read_use(script ? scripted_read : nullptr);
+    disk_use(script ? &disk : nullptr);
     deverr_install(scripted_answer);
 }
 

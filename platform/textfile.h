@@ -18,7 +18,6 @@ struct file_stream {
     int pos = 0;          // next byte of buf to hand out
     bool at_end = false;  // the end of the file, or a 0x1A in text mode, was reached
     bool failed = false;  // a read failed
-    long chars_read = 0;  // characters handed out, to show how much a reader scans
 };
 
 // Opens a regular file for reading; false when it cannot be opened or is anything else.

@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "console/terminal_fake.h"
+#include "platform/disk_fake.h"
 #include "platform/fault.h"
 #include "testing/fixtures.h"
 
@@ -24,7 +25,8 @@ struct CheckTest : ::testing::Test {
     terminal_fake term;
     std::string dir = temp_folder();
     void SetUp() override { terminal_use(&term); }
-    void TearDown() override { device_read_use(nullptr); }
+    disk_fake disk;
+    void TearDown() override { disk_use(nullptr); }
     std::string file_with(const std::string& bytes) {
         write_file(dir + "/TUTR.TXT", bytes);
         return dir + "/TUTR.TXT";
@@ -81,21 +83,13 @@ TEST_F(CheckTest, FilesThatCannotBeReadAreFatal) {
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
-// Fails every read after the first block of the file.
-static long fail_after_first_read(int fd, void* buf, unsigned long n) {
-    static int calls;
-    if (++calls > 1) {
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<long>(::read(fd, buf, n));
-}
-
 TEST_F(CheckTest, AReadFailingPartWayIsFatal) {
     std::string path = file_with(std::string(20000, 'x'));
     EXPECT_EXIT(
         {
-            device_read_use(fail_after_first_read);
+            // Every read after the first block of the file fails.
+            disk.fail_from = 2;
+            disk_use(&disk);
             check_lesson_file(path.c_str(), 0);
         },
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");

@@ -7,6 +7,7 @@
 
 #include "console/terminal_fake.h"
 #include "shell/shell.h"
+#include "platform/disk_fake.h"
 #include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
@@ -89,12 +90,16 @@ TEST_F(ViewerTest, F1LeavesFromAnyPage) {
 
 TEST_F(ViewerTest, PageUpReturnsToEarlierPagesWithoutANewScan) {
     open_lesson(lesson_fixture());
+    // The file is read a byte at a time, so that the bytes read are the characters taken.
+    disk_fake disk;
+    disk.piece = 1;
+    disk_use(&disk);
     std::vector<long> read_at_wait;
     term.before_read = [&](bool wait) {
         if (!wait)
             return;
         seen.push_back(screen_text(2, 1, 6) + "|" + screen_text(1, 64, 79));
-        read_at_wait.push_back(lesson_file.chars_read);
+        read_at_wait.push_back(disk.bytes);
     };
     std::deque<key_code> keys(11, KEY_PGDN);
     for (int i = 0; i < 11; ++i)
@@ -102,6 +107,7 @@ TEST_F(ViewerTest, PageUpReturnsToEarlierPagesWithoutANewScan) {
     keys.push_back(KEY_PGDN);
     keys.push_back(KEY_F1);
     view(8, keys);
+    disk_use(nullptr);
     ASSERT_EQ(seen.size(), 24u);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(seen[i], page(8, i + 1));
