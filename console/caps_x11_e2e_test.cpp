@@ -10,6 +10,7 @@
 
 #include "console/caps.h"
 #include "testing/pty_screen.h"
+#include "testing/fixtures.h"
 #include "testing/x_server.h"
 
 // Every test gets its own X server, with Caps Lock and Num Lock as the test sets them.
@@ -160,8 +161,7 @@ TEST_F(CapsX11, TutorHoldsCapsLockOffOnTheMenuAndRestoresItOnJ) {
 // back as it was found.
 TEST_F(CapsX11, TutorPutsCapsLockBackAfterAFatalError) {
     set_lock("Caps_Lock", "Caps Lock", true);
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "caps_fatal";
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = temp_folder();
     std::filesystem::copy_file(TUTR_BUILD_DIR "/TUTR.TXT", dir / "TUTR.TXT",
                                std::filesystem::copy_options::overwrite_existing);
     pty_screen t;
@@ -175,7 +175,6 @@ TEST_F(CapsX11, TutorPutsCapsLockBackAfterAFatalError) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
     EXPECT_EQ(x->lock_state("Caps Lock"), "on");
-    std::filesystem::remove_all(dir);
 }
 
 // An interrupt, a termination or a hang-up, on the menu or during a drill, ends the tutor

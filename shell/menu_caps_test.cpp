@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/terminal_fake.h"
 #include "shell/shell.h"
+#include "testing/fixtures.h"
 #include "viewer/lesson_file.h"
 
 constexpr unsigned char NUM_LOCK_FLAG = 0x02;
@@ -27,7 +28,7 @@ static std::string menu_only_lesson_file() {
     std::ifstream in(TUTR_BUILD_DIR "/TUTR.TXT", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t end = bytes.find('\n', bytes.find('\f'));
-    std::string path = testing::TempDir() + "menu_only_TUTR.TXT";
+    std::string path = temp_folder() + "/TUTR.TXT";
     std::ofstream(path, std::ios::binary) << bytes.substr(0, end + 1);
     return path;
 }

@@ -1,6 +1,5 @@
 #include "shell/shell.h"
 #include "viewer/lesson_file.h"
-#include "viewer/lesson_tables.h"
 #include "viewer/lesson_lookup.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +12,7 @@
 #include "platform/disk_fake.h"
 #include "platform/fault.h"
 #include "testing/fixtures.h"
+#include "testing/lesson_builder.h"
 
 static std::uint32_t sum_of(const std::string& bytes) {
     std::uint32_t s = 0;
@@ -140,18 +140,15 @@ struct MenuTest : ::testing::Test {
     void SetUp() override {
         terminal_use(&term);
         // Row 25 of a menu whose prompt runs past the blanked columns.
-        std::string menu;
+        lesson_builder b;
+        b.menu.clear();
         for (int i = 1; i < 25; ++i)
-            menu += "line " + std::to_string(i) + "\n";
-        menu += "Prompt that is longer than 27 =>\n\f\n";
-        std::string pages;
-        int section_pages = 0;
-        for (int s = 0; s < SECTION_COUNT; ++s)
-            section_pages += section_page_counts[s];
-        for (int p = 0; p < section_pages; ++p)
-            pages += "title\npage\n\f\n";
+            b.menu.push_back("line " + std::to_string(i));
+        b.menu.push_back("Prompt that is longer than 27 =>");
+        b.every_page([](int, int) { return std::vector<std::string>{"title", "page"}; });
+        b.print_block = {"print"};
         std::string dir = temp_folder();
-        write_file(dir + "/TUTR.TXT", menu + pages + "print\n\f\n");
+        write_file(dir + "/TUTR.TXT", b.utf8());
         ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
         term.on_stop = [this] {
             auto [r, c] = cursor_position(term);

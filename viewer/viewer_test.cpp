@@ -15,15 +15,18 @@
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
 #include "drill/drill_table.h"
+#include "testing/lesson_builder.h"
 #include "viewer/lesson.h"
 
 // A lesson file of the real layout whose page p of section s reads "S<s> P<p>".
 static std::string lesson_fixture() {
-    std::string t = "menu\n\f\n";
-    for (int s = 0; s < SECTION_COUNT; ++s)
-        for (int p = 1; p <= section_page_counts[s]; ++p)
-            t += "title\nS" + std::to_string(s) + " P" + std::to_string(p) + "\nthird\n\f\n";
-    return t + "print block\n\f\n";
+    lesson_builder b;
+    b.menu = {"menu"};
+    b.every_page([](int s, int p) {
+        return std::vector<std::string>{"title", "S" + std::to_string(s) + " P" + std::to_string(p), "third"};
+    });
+    b.print_block = {"print block"};
+    return b.utf8();
 }
 
 struct ViewerTest : LessonFileTest {
