@@ -13,6 +13,8 @@
 #include "platform/fault.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_builder.h"
+#include "testing/lesson_fixture.h"
+#include "viewer/lesson.h"
 
 static std::uint32_t sum_of(const std::string& bytes) {
     std::uint32_t s = 0;
@@ -195,4 +197,26 @@ TEST_F(MenuTest, GreekLettersOnTheKeysAToJChooseAsTheyDo) {
     term.script = {greek(u8"β"_cp737), KEY_F1, greek(u8"ι"_cp737), KEY_PGUP, greek(u8"ξ"_cp737)};
     run_to_exit();
     EXPECT_EQ(report.substr(report.find(" flushes")), " flushes 5");
+}
+
+// A rewind that fails at the menu's redraw is a fault of the lesson file: the stream must
+// not go on from where it stood.
+TEST_F(LessonFileTest, ARewindThatFailsAtTheMenuIsFatal) {
+    lesson_builder b;
+    b.menu = {"menu"};
+    b.every_page([](int, int) { return std::vector<std::string>{"title", "page", "third"}; });
+    open_lesson(b.utf8());
+    // The whole file is buffered by the menu page; then the file loses its positions.
+    show_page(MENU_SECTION, 1, nullptr);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    ::close(pipe_fds[1]);
+    term.script = {KEY_F1, 'j'};
+    EXPECT_EXIT(
+        {
+            dup2(pipe_fds[0], lesson_file.fd);
+            run_menu();
+        },
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
+    ::close(pipe_fds[0]);
 }

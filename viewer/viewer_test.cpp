@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "console/terminal_fake.h"
-#include "shell/shell.h"
 #include "platform/disk_fake.h"
 #include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
@@ -206,33 +205,23 @@ TEST_F(ViewerTest, APositionThatCannotBeReturnedToIsFatal) {
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
-// A rewind that fails, at the menu's redraw or before a section's scan, is a fault of the
-// lesson file: the stream must not go on from where it stood.
+// A rewind that fails before a section's scan is a fault of the lesson file: the stream
+// must not go on from where it stood.
 TEST_F(ViewerTest, ARewindThatFailsIsFatal) {
-    struct {
-        const char* where;
-        std::function<void()> run;
-    } cases[] = {
-        {"menu", [] { run_menu(); }},
-        {"section", [] { view_section(1); }},
-    };
-    for (const auto& c : cases) {
-        open_lesson(lesson_fixture());
-        // The whole file is buffered by the menu page; then the file loses its positions.
-        show_page(MENU_SECTION, 1, nullptr);
-        int pipe_fds[2];
-        ASSERT_EQ(pipe(pipe_fds), 0);
-        ::close(pipe_fds[1]);
-        term.script = {KEY_F1, 'j'};
-        EXPECT_EXIT(
-            {
-                dup2(pipe_fds[0], lesson_file.fd);
-                c.run();
-            },
-            ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT")
-            << c.where;
-        ::close(pipe_fds[0]);
-    }
+    open_lesson(lesson_fixture());
+    // The whole file is buffered by the menu page; then the file loses its positions.
+    show_page(MENU_SECTION, 1, nullptr);
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    ::close(pipe_fds[1]);
+    term.script = {KEY_F1, 'j'};
+    EXPECT_EXIT(
+        {
+            dup2(pipe_fds[0], lesson_file.fd);
+            view_section(1);
+        },
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
+    ::close(pipe_fds[0]);
 }
 
 // The viewer with drills that run on a fake clock and tone, and keys typed at given waits.
