@@ -206,17 +206,13 @@ TEST_F(LessonFileTest, ARewindThatFailsAtTheMenuIsFatal) {
     b.menu = {"menu"};
     b.every_page([](int, int) { return std::vector<std::string>{"title", "page", "third"}; });
     open_lesson(b.utf8());
-    // The whole file is buffered by the menu page; then the file loses its positions.
-    show_page(MENU_SECTION, 1, nullptr);
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    ::close(pipe_fds[1]);
+    int pipe_end = pipe_without_positions();
     term.script = {KEY_F1, 'j'};
     EXPECT_EXIT(
         {
-            dup2(pipe_fds[0], lesson_file.fd);
+            dup2(pipe_end, lesson_file.fd);
             run_menu();
         },
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
-    ::close(pipe_fds[0]);
+    ::close(pipe_end);
 }

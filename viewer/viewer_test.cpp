@@ -209,19 +209,15 @@ TEST_F(ViewerTest, APositionThatCannotBeReturnedToIsFatal) {
 // must not go on from where it stood.
 TEST_F(ViewerTest, ARewindThatFailsIsFatal) {
     open_lesson(lesson_fixture());
-    // The whole file is buffered by the menu page; then the file loses its positions.
-    show_page(MENU_SECTION, 1, nullptr);
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    ::close(pipe_fds[1]);
+    int pipe_end = pipe_without_positions();
     term.script = {KEY_F1, 'j'};
     EXPECT_EXIT(
         {
-            dup2(pipe_fds[0], lesson_file.fd);
+            dup2(pipe_end, lesson_file.fd);
             view_section(1);
         },
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
-    ::close(pipe_fds[0]);
+    ::close(pipe_end);
 }
 
 // The viewer with drills that run on a fake clock and tone, and keys typed at given waits.
