@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 // The binding in use; null when the machine offers none or its binding has failed.
-static caps_lock_device* device;
+static caps_device* device;
 // The state recorded by caps_save.
 static bool saved_on;
 // Whether caps_save has recorded a state to put back.
@@ -14,8 +14,8 @@ static bool saved_valid;
 // the program goes on undisturbed.
 static void drop_device() { device = nullptr; }
 
-caps_lock_device* caps_choose_device() {
-    if (caps_lock_device* d = caps_console_device(STDIN_FILENO))
+caps_device* caps_choose_device() {
+    if (caps_device* d = caps_console_device(STDIN_FILENO))
         return d;
     // Under Wayland the X server is a compatibility layer whose lock state is not the
     // keyboard's, so writing it would change nothing the terminal sees.
@@ -26,7 +26,7 @@ caps_lock_device* caps_choose_device() {
     return display ? caps_x11_device(display) : nullptr;
 }
 
-void caps_use(caps_lock_device* d) {
+void caps_use(caps_device* d) {
     device = d;
     saved_valid = false;
 }

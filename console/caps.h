@@ -3,8 +3,8 @@
 #pragma once
 
 // How the keyboard's Caps Lock state is read and set on this machine.
-struct caps_lock_device {
-    virtual ~caps_lock_device() = default;
+struct caps_device {
+    virtual ~caps_device() = default;
     // Reads the state into on; false when it cannot be read.
     virtual bool read(bool* on) = 0;
     // Sets the state, leaving the other locks and shift keys alone; false on failure.
@@ -22,16 +22,16 @@ constexpr unsigned char caps_flags_with(unsigned char flags, bool on) {
 
 // The virtual console's binding on the terminal fd, or null when fd is not a virtual
 // console.
-caps_lock_device* caps_console_device(int fd);
+caps_device* caps_console_device(int fd);
 // The X11 binding on the named display, or null when the name is empty, the X library
 // cannot be loaded or the display does not answer.
-caps_lock_device* caps_x11_device(const char* display_name);
+caps_device* caps_x11_device(const char* display_name);
 // The binding of this session, chosen once at start: the virtual console on standard
 // input, else the X11 display, else none.
-caps_lock_device* caps_choose_device();
+caps_device* caps_choose_device();
 
 // Puts a binding in place; null means there is none and the guard does nothing.
-void caps_use(caps_lock_device* device);
+void caps_use(caps_device* device);
 // Records the Caps Lock state, once at start; later calls keep the first record.
 void caps_save();
 // Switches Caps Lock off when it is on; writes nothing when it is off.

@@ -5,7 +5,7 @@
 
 // Caps Lock through the virtual console's lock flags; the kernel's keyboard handler
 // owns the other bits, so every write starts from a fresh read.
-struct console_caps : caps_lock_device {
+struct console_caps : caps_device {
     int fd = -1;
 
     // Reads the lock flags; false when fd is no virtual console.
@@ -29,7 +29,7 @@ struct console_caps : caps_lock_device {
 
 static console_caps console_binding;
 
-caps_lock_device* caps_console_device(int fd) {
+caps_device* caps_console_device(int fd) {
     unsigned char f;
     console_binding.fd = fd;
     if (!console_binding.flags(&f))

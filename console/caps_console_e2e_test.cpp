@@ -51,7 +51,7 @@ class CapsConsole : public testing::Test {
 // The binding and the guard on a real console change the Caps Lock bit and keep Num
 // Lock, Scroll Lock and the defaults.
 TEST_F(CapsConsole, GuardChangesOnlyTheCapsLockFlag) {
-    caps_lock_device* d = caps_console_device(fd);
+    caps_device* d = caps_console_device(fd);
     ASSERT_NE(d, nullptr);
     bool on = true;
     ASSERT_TRUE(d->read(&on));
@@ -73,7 +73,7 @@ TEST_F(CapsConsole, ChosenWhenStandardInputIsAVirtualConsole) {
     int saved_stdin = dup(0);
     dup2(fd, 0);
     setenv("DISPLAY", ":9999", 1);
-    caps_lock_device* d = caps_choose_device();
+    caps_device* d = caps_choose_device();
     unsetenv("DISPLAY");
     dup2(saved_stdin, 0);
     close(saved_stdin);

@@ -4,7 +4,7 @@
 
 #include "console/caps.h"
 
-struct caps_fake : caps_lock_device {
+struct caps_fake : caps_device {
     // The lock flags; CAPS_LOCK_FLAG is Caps Lock.
     unsigned char flags = 0;
     // Calls made, failed ones included.

@@ -23,7 +23,7 @@ struct xlib_calls {
 
 // Caps Lock as the core keyboard's locked Lock modifier. A connection that has seen an
 // error of any kind is never used again.
-struct x11_caps : caps_lock_device {
+struct x11_caps : caps_device {
     xlib_calls x {};
     x_display* display = nullptr;
     bool failed = false;
@@ -90,7 +90,7 @@ static bool load_xlib() {
     return false;
 }
 
-caps_lock_device* caps_x11_device(const char* display_name) {
+caps_device* caps_x11_device(const char* display_name) {
     if (!display_name || !*display_name || !load_xlib())
         return nullptr;
     const xlib_calls& x = x11_binding.x;

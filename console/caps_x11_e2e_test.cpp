@@ -10,6 +10,7 @@
 
 #include "console/caps.h"
 #include "testing/pty_screen.h"
+#include "testing/fixtures.h"
 #include "testing/x_server.h"
 
 // Every test gets its own X server, with Caps Lock and Num Lock as the test sets them.
@@ -36,7 +37,7 @@ class CapsX11 : public testing::Test {
 
 // The binding reads and sets the server's Caps Lock and nothing else.
 TEST_F(CapsX11, BindingReadsAndSetsCapsLockOnly) {
-    caps_lock_device* d = caps_x11_device(x->display.c_str());
+    caps_device* d = caps_x11_device(x->display.c_str());
     ASSERT_NE(d, nullptr);
     set_lock("Num_Lock", "Num Lock", true);
     bool on = true;
@@ -81,7 +82,7 @@ TEST_F(CapsX11, LostServerDoesNotDisturbTheProgram) {
         x = std::make_unique<x_server>();
         ASSERT_TRUE(x->running()) << x->error;
         set_lock("Caps_Lock", "Caps Lock", true);
-        caps_lock_device* d = caps_x11_device(x->display.c_str());
+        caps_device* d = caps_x11_device(x->display.c_str());
         ASSERT_NE(d, nullptr);
         caps_use(d);
         caps_save();
@@ -124,7 +125,7 @@ TEST_F(CapsX11, ChoiceFallsThroughToTheDisplay) {
             setenv("WAYLAND_DISPLAY", r.wayland, 1);
         else
             unsetenv("WAYLAND_DISPLAY");
-        caps_lock_device* d = caps_choose_device();
+        caps_device* d = caps_choose_device();
         EXPECT_EQ(d != nullptr, r.chosen);
         if (d) {
             set_lock("Caps_Lock", "Caps Lock", true);
@@ -160,8 +161,7 @@ TEST_F(CapsX11, TutorHoldsCapsLockOffOnTheMenuAndRestoresItOnJ) {
 // back as it was found.
 TEST_F(CapsX11, TutorPutsCapsLockBackAfterAFatalError) {
     set_lock("Caps_Lock", "Caps Lock", true);
-    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "caps_fatal";
-    std::filesystem::create_directories(dir);
+    std::filesystem::path dir = temp_folder();
     std::filesystem::copy_file(TUTR_BUILD_DIR "/TUTR.TXT", dir / "TUTR.TXT",
                                std::filesystem::copy_options::overwrite_existing);
     pty_screen t;
@@ -175,7 +175,6 @@ TEST_F(CapsX11, TutorPutsCapsLockBackAfterAFatalError) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
     EXPECT_EQ(x->lock_state("Caps Lock"), "on");
-    std::filesystem::remove_all(dir);
 }
 
 // An interrupt, a termination or a hang-up, on the menu or during a drill, ends the tutor

@@ -17,9 +17,9 @@ static std::uint8_t current_attr = 0x07;
 // Set by the first operation that touches the grid or the cursor.
 static bool video_initialised;
 // Where the grid is shown and the keys come from.
-static terminal* term;
+static terminal_device* term;
 
-void con_attach(terminal* t) {
+void terminal_use(terminal_device* t) {
     term = t;
     for (auto& c : cells)
         c = 0x0720;

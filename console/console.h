@@ -16,8 +16,6 @@ constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;
 constexpr int SCREEN_CELLS = SCREEN_ROWS * SCREEN_COLS;
 
-struct terminal;
-
 // Every cell becomes a space with the current attribute; write position and cursor go
 // to row 1, column 1.
 void con_clear_screen();
@@ -57,5 +55,3 @@ void con_shutdown();
 // then the signal ends the process as its default would. The key waits call it; so does
 // every other wait that a user may want to interrupt.
 void con_check_signal();
-// Attaches the terminal binding; the grid starts anew, not initialised.
-void con_attach(terminal* t);

@@ -7,11 +7,11 @@
 #include <cstdlib>
 
 #include "console/caps_fake.h"
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 
 struct ConsoleTest : ::testing::Test {
-    memory_terminal term;
-    void SetUp() override { con_attach(&term); }
+    terminal_fake term;
+    void SetUp() override { terminal_use(&term); }
     std::pair<int, int> pos() {
         int r, c;
         con_get_pos(&r, &c);
@@ -155,8 +155,8 @@ TEST(ConsoleSignal, AWaitingSignalEndsTheRunAtTheNextKeyRead) {
         caps->flags = CAPS_LOCK_FLAG;
         EXPECT_EXIT(
             {
-                memory_terminal term;
-                con_attach(&term);
+                terminal_fake term;
+                terminal_use(&term);
                 con_goto(1, 1);
                 caps_use(caps);
                 caps_save();

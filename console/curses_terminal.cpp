@@ -263,7 +263,7 @@ static int shown_row(int r, int height) {
     return r < height - 1 ? r : -1;
 }
 
-struct curses_display : terminal {
+struct curses_display : terminal_device {
     bool started = false;
     // The cells as last sent, to send only what changed.
     std::uint16_t shown[SCREEN_CELLS];
@@ -437,7 +437,7 @@ struct curses_display : terminal {
     int pending_signal() override { return signal_waiting; }
 };
 
-terminal* curses_terminal() {
+terminal_device* curses_terminal() {
     static curses_display display;
     return &display;
 }

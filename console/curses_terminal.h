@@ -9,7 +9,7 @@
 const char* curses_terminal_problem();
 
 // The process's one real terminal.
-terminal* curses_terminal();
+terminal_device* curses_terminal();
 
 // Puts the terminal's modes back from a signal handler or any other path out; safe to
 // call more than once and from a signal handler.

@@ -4,8 +4,8 @@
 
 #include "console/console.h"
 
-struct terminal {
-    virtual ~terminal() = default;
+struct terminal_device {
+    virtual ~terminal_device() = default;
     // Takes over the display (first use of the console).
     virtual void start() = 0;
     // Brings the display up to date with the 2000 cells and the cursor's cell index.
@@ -23,3 +23,7 @@ struct terminal {
     // end in order; 0 when there is none.
     virtual int pending_signal() { return 0; }
 };
+
+// Puts a terminal binding in place under the console; the grid starts anew, not
+// initialised.
+void terminal_use(terminal_device* t);

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/textfile.h"
+#include "testing/fixtures.h"
 #include "testing/pty_screen.h"
 
 // The real program under strace, which makes one read() of the lesson file fail with
@@ -21,29 +23,9 @@ namespace {
 
 constexpr int TIMEOUT_MS = 10000;
 // The lesson file is read in blocks of this size, by the check and by the text stream.
-constexpr long READ_BLOCK = 4096;
+constexpr long READ_BLOCK = FILE_BUFFER_SIZE;
 // xterm's F1 in keypad mode.
 const std::string F1_KEY = "\x1bOP";
-
-std::string find_strace() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos)
-            end = dirs.size();
-        std::string candidate = dirs.substr(start, end - start) + "/strace";
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return "";
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 long blocks(long bytes) { return (bytes + READ_BLOCK - 1) / READ_BLOCK; }
 
@@ -54,17 +36,14 @@ struct DeviceErrorEndToEnd : ::testing::Test {
     long fault_read = 0;
 
     void SetUp() override {
-        strace = find_strace();
+        strace = find_program("strace");
         if (strace.empty())
             GTEST_SKIP() << "strace is not installed; the fault-injection tests need it";
         std::string probe = strace + " -f -qq -o /dev/null true >/dev/null 2>&1";
         if (std::system(probe.c_str()) != 0)
             GTEST_SKIP() << "strace cannot trace processes here (is ptrace allowed?)";
 
-        const char* tmp = std::getenv("TMPDIR");
-        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/tutr-deverr-XXXXXX";
-        ASSERT_NE(mkdtemp(templ.data()), nullptr);
-        dir = templ;
+        dir = temp_folder();
         lesson = dir + "/TUTR.TXT";
         std::string bytes = read_file(std::string(TUTR_BUILD_DIR) + "/TUTR.TXT");
         ASSERT_FALSE(bytes.empty());
@@ -75,13 +54,6 @@ struct DeviceErrorEndToEnd : ::testing::Test {
         std::size_t form_feed = bytes.find('\x0C');
         ASSERT_NE(form_feed, std::string::npos);
         fault_read = blocks(static_cast<long>(bytes.size())) + blocks(static_cast<long>(form_feed) + 2) + 1;
-    }
-
-    void TearDown() override {
-        if (!lesson.empty())
-            unlink(lesson.c_str());
-        if (!dir.empty())
-            rmdir(dir.c_str());
     }
 
     // The program under strace, whose read number `read` of the lesson file fails.

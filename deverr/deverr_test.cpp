@@ -1,4 +1,5 @@
 #include "deverr/deverr.h"
+#include "deverr/dialog_parts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,18 +9,18 @@
 
 #include "console/console.h"
 #include "console/cp737.h"
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 
 namespace {
 
 using frame = std::vector<std::uint16_t>;
 
 // Keeps every grid the console shows, so that a test sees the screen at each wait.
-struct recording_terminal : memory_terminal {
+struct recording_terminal : terminal_fake {
     std::vector<frame> frames;
     std::vector<int> cursors;
     void show(const std::uint16_t* cells, int c) override {
-        memory_terminal::show(cells, c);
+        terminal_fake::show(cells, c);
         frames.emplace_back(cells, cells + SCREEN_CELLS);
         cursors.push_back(c);
     }
@@ -81,7 +82,7 @@ struct DeviceErrorDialog : ::testing::Test {
     static constexpr int ATTR = 0x1E, ROW = 22, COL = 33;
 
     void SetUp() override {
-        con_attach(&term);
+        terminal_use(&term);
         con_goto(1, 1);
         for (int i = 0; i < SCREEN_CELLS; ++i) {
             con_set_attr((i * 7 + 3) & 0x7F);
@@ -166,7 +167,7 @@ const box_case BOX_CASES[] = {
 TEST_F(DeviceErrorDialog, BoxNamesTheFault) {
     for (const auto& c : BOX_CASES) {
         SCOPED_TRACE(c.what);
-        con_attach(&term);
+        terminal_use(&term);
         term.frames.clear();
         frame f = box(c.fault);
         for (int i = 0; i < 4; ++i) {
@@ -214,7 +215,7 @@ const key_case KEY_CASES[] = {
 TEST_F(DeviceErrorDialog, EachChoiceKeyIsEchoedAndActedOn) {
     for (const auto& k : KEY_CASES) {
         SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << k.key);
-        con_attach(&term);
+        terminal_use(&term);
         term.frames.clear();
         std::vector<key_code> keys = {k.key};
         if (k.answer == 0)
@@ -365,7 +366,7 @@ TEST_F(DeviceErrorDialog, HelpHeaderIsCentredBetweenAsterisks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header);
-        con_attach(&term);
+        terminal_use(&term);
         term.frames.clear();
         frame f = help(c.fault);
         std::string line = repeat("*", c.left) + " " + c.header + " " + repeat("*", c.right);
@@ -414,7 +415,7 @@ const help_rows_case HELP_ROWS_CASES[] = {
 TEST_F(DeviceErrorDialog, HelpTextFillsItsRows) {
     for (const auto& c : HELP_ROWS_CASES) {
         SCOPED_TRACE(c.what);
-        con_attach(&term);
+        terminal_use(&term);
         term.frames.clear();
         frame f = help(c.fault);
         for (int r = 7; r <= 18; ++r) {
@@ -477,7 +478,7 @@ TEST_F(DeviceErrorDialog, HelpTextsWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        con_attach(&term);
+        terminal_use(&term);
         term.frames.clear();
         frame f = help(c.fault);
         for (std::size_t i = 0; i < c.lines.size(); ++i)

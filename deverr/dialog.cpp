@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/cp737.h"
+#include "deverr/dialog_parts.h"
 
 char device_text[DEVICE_TEXT_SIZE];
 bool device_is_printer;
@@ -14,8 +15,8 @@ constexpr const char* FIRST_LINE = u8"Πρόβλημα στο"_cp737;
 constexpr const char* FIRST_LINE_END = u8","_cp737;
 // The box's second line is SECOND_LINE and one of the two words.
 constexpr const char* SECOND_LINE = u8"κατά την "_cp737;
-constexpr const char* WRITE_WORD = u8"εγγραφή."_cp737;
-constexpr const char* READ_WORD = u8"ανάγνωση."_cp737;
+constexpr const char* DIALOG_WRITE_WORD = u8"εγγραφή."_cp737;
+constexpr const char* DIALOG_READ_WORD = u8"ανάγνωση."_cp737;
 
 // The drive text; its DRIVE_LETTER_INDEX-th character becomes the drive's letter.
 constexpr const char* DRIVE_TEXT = u8"ν οδηγό δίσκου X:"_cp737;
@@ -90,7 +91,7 @@ static const choice* find_choice(key_code k) {
     return nullptr;
 }
 
-unsigned error_text_row(unsigned code) { return code < ERROR_CODES ? code : GENERAL_FAILURE; }
+unsigned dialog_text_row(unsigned code) { return code < ERROR_CODES ? code : GENERAL_FAILURE; }
 
 void save_screen_area() {
     int i = 0;
@@ -165,9 +166,9 @@ static void draw_box(const device_fault& fault) {
     con_puts(FIRST_LINE_END);
     con_goto(BOX_TOP + 2, TEXT_COL);
     con_puts(SECOND_LINE);
-    con_puts(fault.is_write ? WRITE_WORD : READ_WORD);
+    con_puts(fault.is_write ? DIALOG_WRITE_WORD : DIALOG_READ_WORD);
     con_goto(BOX_TOP + 3, TEXT_COL);
-    puts_block(device_is_printer ? PRINTER_SHORT_TEXT : ERROR_SHORT_TEXTS[error_text_row(fault.error_code)]);
+    puts_block(device_is_printer ? PRINTER_SHORT_TEXT : ERROR_SHORT_TEXTS[dialog_text_row(fault.error_code)]);
     con_goto(BOX_TOP + 6, TEXT_COL);
     puts_block(CHOICE_PROMPT);
     con_goto_cursor(CHOICE_ROW, CHOICE_COL);

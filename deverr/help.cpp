@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/cp737.h"
-#include "deverr/deverr.h"
+#include "deverr/dialog_parts.h"
 
 // The explanation of an error code and the advice paragraph shown after it.
 struct error_help_row {
@@ -134,8 +134,8 @@ static_assert(text_length(RETURN_PROMPT) == 64);
 
 // The header names the fault again: device_text and one of the two words.
 constexpr const char* HEADER_FORMAT = u8"Πρόβλημα στο%s, κατά την %s."_cp737;
-constexpr const char* WRITE_WORD = u8"εγγραφή"_cp737;
-constexpr const char* READ_WORD = u8"ανάγνωση"_cp737;
+constexpr const char* HELP_WRITE_WORD = u8"εγγραφή"_cp737;
+constexpr const char* HELP_READ_WORD = u8"ανάγνωση"_cp737;
 
 // Where the window and its parts are drawn.
 constexpr int HEADER_ROW = 5, TEXT_ROW = 7, PROMPT_ROW = 19, TEXT_COL = 7;
@@ -154,7 +154,7 @@ void show_error_help(const device_fault& fault) {
     draw_frame(SAVED_TOP, SAVED_LEFT + 1, SAVED_BOTTOM, SAVED_RIGHT - 1);
 
     char header[HEADER_WIDTH + 1];
-    std::snprintf(header, sizeof header, HEADER_FORMAT, device_text, fault.is_write ? WRITE_WORD : READ_WORD);
+    std::snprintf(header, sizeof header, HEADER_FORMAT, device_text, fault.is_write ? HELP_WRITE_WORD : HELP_READ_WORD);
     int length = static_cast<int>(std::strlen(header));
     con_goto(HEADER_ROW, TEXT_COL);
     put_stars((HEADER_WIDTH - 2 - length) / 2);
@@ -167,7 +167,7 @@ void show_error_help(const device_fault& fault) {
     if (device_is_printer) {
         puts_block(PRINTER_HELP_TEXT);
     } else {
-        const error_help_row& row = ERROR_HELP_ROWS[error_text_row(fault.error_code)];
+        const error_help_row& row = ERROR_HELP_ROWS[dialog_text_row(fault.error_code)];
         puts_block(row.help_text);
         // Starts where the explanation ended, at the text's column on the row below it.
         puts_block(ERROR_ADVICE_TEXTS[row.advice]);

@@ -4,9 +4,9 @@
 #include "console/console.h"
 #include "console/cp737.h"
 #include "drill/convert.h"
+#include "drill/drill_table.h"
 #include "drill/pause.h"
 #include "drill/tone.h"
-#include "viewer/lesson.h"
 
 char typed_buffer[TYPED_BUFFER_SIZE];
 
@@ -25,14 +25,15 @@ constexpr const char* BOX_INSIDE_BLANK = "           ";
 
 constexpr int BOX_ROW = DRILL_BOX_ROW;
 constexpr int BOX_COL = DRILL_BOX_COL;
-constexpr int MIDDLE_ROW = 23;
-constexpr int INSIDE_COL = 33;
-constexpr int CHAR_COL = 38;
+// The box's middle row, the first cell inside its frame, and the cell of the character.
+constexpr int MIDDLE_ROW = DRILL_BOX_ROW + DRILL_BOX_ROWS / 2;
+constexpr int INSIDE_COL = DRILL_BOX_COL + 1;
+constexpr int CHAR_COL = DRILL_BOX_COL + DRILL_BOX_WIDTH / 2;
 
 static_assert(text_length(BOX_TOP) == DRILL_BOX_WIDTH && text_length(BOX_MIDDLE) == DRILL_BOX_WIDTH &&
               text_length(BOX_BOTTOM) == DRILL_BOX_WIDTH);
-static_assert(text_length(SPACE_LINE) == 14 && text_length(TONOS_LINE) == 14);
-static_assert(text_length(BOX_INSIDE_BLANK) == 11);
+static_assert(text_length(SPACE_LINE) == DRILL_BOX_WIDTH + 1 && text_length(TONOS_LINE) == DRILL_BOX_WIDTH + 1);
+static_assert(text_length(BOX_INSIDE_BLANK) == DRILL_BOX_WIDTH - 2);
 
 // Keys read after each character.
 constexpr int POLLS_PER_CYCLE = 5;
@@ -107,7 +108,7 @@ static bool show_char(char c, bool* tonos_shown) {
 static void pace(long cycle_start, long show_ms) {
     con_show();
     pause_until(cycle_start + show_ms);
-    beep();
+    tone_beep();
     pause_until(cycle_start + show_ms + TONE_MS);
     con_goto(MIDDLE_ROW, INSIDE_COL);
     con_puts(BOX_INSIDE_BLANK);

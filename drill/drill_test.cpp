@@ -7,17 +7,17 @@
 #include <tuple>
 #include <vector>
 
-#include "console/caps.h"
+#include "console/caps_fake.h"
 #include "console/cp737.h"
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
 
 // A terminal that keeps the grid as it was last shown: what the user sees.
-struct seeing_terminal : memory_terminal {
+struct seeing_terminal : terminal_fake {
     std::uint16_t seen[SCREEN_CELLS] = {};
     void show(const std::uint16_t* cells, int cursor) override {
-        memory_terminal::show(cells, cursor);
+        terminal_fake::show(cells, cursor);
         std::copy(cells, cells + SCREEN_CELLS, seen);
     }
     std::string seen_text(int row, int from, int to) const {
@@ -27,21 +27,6 @@ struct seeing_terminal : memory_terminal {
             out.append(utf8, utf8_encode(CP737_TO_UNICODE[seen[(row - 1) * SCREEN_COLS + c - 1] & 0xFF], utf8));
         }
         return out;
-    }
-};
-
-// A Caps Lock that the user has switched on, counting how often the drill looks at it.
-struct counting_caps : caps_lock_device {
-    bool on = true;
-    int reads = 0;
-    bool read(bool* state) override {
-        ++reads;
-        *state = on;
-        return true;
-    }
-    bool write(bool state) override {
-        on = state;
-        return true;
     }
 };
 
@@ -59,9 +44,10 @@ static std::string box_with(const std::string& c) { return "║     " + c + "   
 
 struct DrillTest : ::testing::Test {
     seeing_terminal term;
-    fake_clock clock;
-    fake_tone tone;
-    counting_caps caps;
+    clock_fake clock;
+    tone_fake tone;
+    // Caps Lock, which the user has switched on.
+    caps_fake caps;
     // At each tone: the box's middle line as the user saw it, and the time.
     std::vector<std::string> shown_at_tone;
     std::vector<long> tone_times;
@@ -69,7 +55,7 @@ struct DrillTest : ::testing::Test {
     std::vector<std::string> shown_at_sleep;
 
     void SetUp() override {
-        con_attach(&term);
+        terminal_use(&term);
         clock_use(&clock);
         tone.clock = &clock;
         tone.on_play = [this] {
@@ -78,6 +64,7 @@ struct DrillTest : ::testing::Test {
         };
         clock.on_sleep = [this](long) { shown_at_sleep.push_back(term.seen_text(23, 32, 44)); };
         tone_use(&tone);
+        caps.flags = CAPS_LOCK_FLAG;
         caps_use(&caps);
         caps_save();
     }
@@ -85,7 +72,7 @@ struct DrillTest : ::testing::Test {
         caps_use(nullptr);
         tone_use(nullptr);
         clock_use(nullptr);
-        con_attach(nullptr);
+        terminal_use(nullptr);
     }
 
     void type(std::initializer_list<key_code> keys) { term.typed.insert(term.typed.end(), keys); }
@@ -146,7 +133,7 @@ TEST_F(DrillTest, ATextOfNCharactersWithMAccentedRunsNPlusMCycles) {
     EXPECT_EQ(tone.plays, 49);
     EXPECT_EQ(term.polls, 49 * 5);
     EXPECT_EQ(caps.reads, 1 + 49) << "Caps Lock is forced off once a cycle";
-    EXPECT_FALSE(caps.on);
+    EXPECT_FALSE(caps.flags & CAPS_LOCK_FLAG);
     EXPECT_EQ(clock.now, 49 * CYCLE_MS);
     EXPECT_EQ(term.bells, 0);
 }
@@ -310,13 +297,13 @@ TEST_F(DrillTest, TheBellStandsInForAMissingServerAtTheSamePace) {
 
 TEST_F(DrillTest, TheServerIsOpenedBeforeTheFirstCharacterAndTheClockReadAfter) {
     // A server that takes 40 ms to answer.
-    struct slow_server : fake_tone {
+    struct slow_server : tone_fake {
         seeing_terminal* term = nullptr;
         int shows_at_open = -1;
         bool open() override {
             shows_at_open = term->shows;
             clock->now += 40;
-            return fake_tone::open();
+            return tone_fake::open();
         }
     } slow;
     slow.clock = &clock;
@@ -355,7 +342,7 @@ TEST_F(DrillTest, EachCycleKeepsToTheScheduleAndALateOneCatchesUp) {
         {0, 5, 1675, {800, 3349 + 800, 3349 + CYCLE_MS + 800, 3349 + 2 * CYCLE_MS + 800}, 3349 + 3 * CYCLE_MS},
     };
     for (const auto& c : CASES) {
-        clock = fake_clock{};
+        clock = clock_fake{};
         clock.on_sleep = [](long) {};
         tone.play_ms = c.play_ms;
         tone_times.clear();

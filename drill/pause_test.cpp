@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "console/caps_fake.h"
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "platform/clock_fake.h"
 
 struct PauseTest : ::testing::Test {
-    fake_clock clock;
+    clock_fake clock;
     void SetUp() override { clock_use(&clock); }
     void TearDown() override { clock_use(nullptr); }
 };
@@ -37,7 +37,7 @@ TEST_F(PauseTest, SleepsUntilTheFirstReadingThatMeetsTheCount) {
         {5, 32767, 0, 3276705, 1, 3},
     };
     for (const auto& c : CASES) {
-        clock = fake_clock{};
+        clock = clock_fake{};
         clock.now = c.start;
         clock.sleep_step = c.step;
         pause_tenths(static_cast<std::int16_t>(c.tenths));
@@ -51,9 +51,9 @@ TEST_F(PauseTest, SleepsUntilTheFirstReadingThatMeetsTheCount) {
 
 TEST_F(PauseTest, AClockThatIsAheadOfTheDeadlineEndsThePauseWithoutSleeping) {
     // Some other work takes the whole pause before the second reading.
-    struct ahead_clock : fake_clock {
+    struct ahead_clock : clock_fake {
         long now_ms() override {
-            long t = fake_clock::now_ms();
+            long t = clock_fake::now_ms();
             now += 900;
             return t;
         }
@@ -75,7 +75,7 @@ TEST_F(PauseTest, PauseUntilSleepsToTheDeadlineOrReturnsWhenItHasPassed) {
         {800, 800, 0, 800, 0}, {900, 800, 0, 900, 0}, {5, 6, 0, 6, 1},
     };
     for (const auto& c : CASES) {
-        clock = fake_clock{};
+        clock = clock_fake{};
         clock.now = c.start;
         clock.sleep_step = c.step;
         pause_until(c.deadline);
@@ -87,9 +87,9 @@ TEST_F(PauseTest, PauseUntilSleepsToTheDeadlineOrReturnsWhenItHasPassed) {
 }
 
 // A terminal that says on standard error when it is given back, to show the order.
-struct telling_terminal : memory_terminal {
+struct telling_terminal : terminal_fake {
     void stop() override {
-        memory_terminal::stop();
+        terminal_fake::stop();
         std::fputs("[terminal restored]", stderr);
     }
 };
@@ -113,7 +113,7 @@ TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
         EXPECT_EXIT(
             {
                 telling_terminal term;
-                con_attach(&term);
+                terminal_use(&term);
                 con_goto(1, 1);
                 caps_use(caps);
                 caps_save();
@@ -141,7 +141,7 @@ TEST_F(PauseTest, ASignalDuringThePauseEndsTheRunInOrder) {
     EXPECT_EXIT(
         {
             telling_terminal term;
-            con_attach(&term);
+            terminal_use(&term);
             con_goto(1, 1);
             caps_use(caps);
             caps_save();

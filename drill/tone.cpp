@@ -28,7 +28,7 @@ void tone_use(tone_device* device) {
 
 void tone_prepare() { server_open = current_tone()->open(); }
 
-void beep() {
+void tone_beep() {
     if (server_open && current_tone()->play(TONE_WAVE.data(), TONE_SAMPLES))
         return;
     // A server lost in the middle of a drill is not looked for again until the next one:

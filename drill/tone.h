@@ -46,4 +46,4 @@ void tone_prepare();
 // Starts the drill tone and returns at once; it sounds for TONE_MS, which the caller waits
 // out on its clock. When the server of the drill is gone, or none answered, it rings the
 // terminal bell instead.
-void beep();
+void tone_beep();

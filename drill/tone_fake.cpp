@@ -1,11 +1,11 @@
 #include "drill/tone_fake.h"
 
-bool fake_tone::open() {
+bool tone_fake::open() {
     ++opens;
     return answers;
 }
 
-bool fake_tone::play(const std::int16_t* samples, int count) {
+bool tone_fake::play(const std::int16_t* samples, int count) {
     ++plays;
     last_samples = samples;
     last_count = count;

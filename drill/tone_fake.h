@@ -7,7 +7,7 @@
 #include "drill/tone.h"
 #include "platform/clock_fake.h"
 
-struct fake_tone : tone_device {
+struct tone_fake : tone_device {
     // Whether a server takes the connection and the samples.
     bool answers = true;
     int opens = 0;
@@ -15,7 +15,7 @@ struct fake_tone : tone_device {
     const std::int16_t* last_samples = nullptr;
     int last_count = 0;
     // Moved by play_ms at each tone that is heard; may be null.
-    fake_clock* clock = nullptr;
+    clock_fake* clock = nullptr;
     long play_ms = 0;
     // Called at each tone before it is played.
     std::function<void()> on_play;

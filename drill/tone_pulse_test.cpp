@@ -16,140 +16,9 @@
 #include <vector>
 
 #include "drill/tone.h"
-#include "drill/wave_analysis.h"
+#include "testing/wave_analysis.h"
 #include "testing/fixtures.h"
-
-extern char** environ;
-
-// Runs argv with extra NAME=value settings; the child's pid, or -1.
-static pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool quiet) {
-    pid_t pid = fork();
-    if (pid != 0)
-        return pid;
-    for (const auto& e : env)
-        putenv(strdup(e.c_str()));
-    if (quiet) {
-        int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-    }
-    exec_program(argv);
-}
-
-// A private sound server with one null sink, in a folder of its own.
-struct headless_server {
-    std::string dir;
-    std::string sink = "tutr_test";
-    pid_t pid = -1;
-
-    std::string address() const { return "unix:" + dir + "/pa.sock"; }
-
-    // Starts the server; an empty string, or why it did not start.
-    std::string start() {
-        if (dir.empty()) {
-            char tmpl[] = "/tmp/tutr-pulse-XXXXXX";
-            if (!mkdtemp(tmpl))
-                return "no folder for the server";
-            dir = tmpl;
-            mkdir((dir + "/home").c_str(), 0700);
-            mkdir((dir + "/run").c_str(), 0700);
-        }
-        pid_t starter = spawn({"pulseaudio", "--daemonize=yes", "--exit-idle-time=-1", "-n",
-                               "--log-target=file:" + dir + "/pa.log",
-                               "--load=module-native-protocol-unix socket=" + dir + "/pa.sock auth-anonymous=1",
-                               "--load=module-null-sink sink_name=" + sink +
-                                   " norewinds=1 rate=44100 channels=1 format=s16le"},
-                              {"HOME=" + dir + "/home", "XDG_RUNTIME_DIR=" + dir + "/run"}, true);
-        int status = 0;
-        if (starter < 0 || waitpid(starter, &status, 0) < 0)
-            return "could not run pulseaudio";
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 127
-                       ? "pulseaudio is not installed (packages pulseaudio, pulseaudio-utils)"
-                       : "pulseaudio did not start, see " + dir + "/pa.log";
-        std::ifstream pid_file(dir + "/run/pulse/pid");
-        if (!(pid_file >> pid))
-            return "pulseaudio wrote no pid file";
-        return "";
-    }
-
-    // Whether the server runs; a server that ended but was not reaped counts as ended.
-    bool running() const {
-        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-        std::string pid_field, name, state;
-        return stat >> pid_field >> name >> state && state != "Z";
-    }
-
-    void stop() {
-        if (pid <= 0)
-            return;
-        kill(pid, SIGTERM);
-        for (int i = 0; i < 200 && running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        pid = -1;
-    }
-
-    ~headless_server() {
-        stop();
-        if (!dir.empty())
-            std::system(("rm -rf '" + dir + "'").c_str());
-    }
-};
-
-// Records the sink's monitor as raw samples into a file until stopped.
-struct recorder {
-    pid_t pid = -1;
-    std::string file;
-
-    bool start(const headless_server& server) {
-        file = server.dir + "/tone.raw";
-        pid = spawn({"parec", "-d", server.sink + ".monitor", "--latency-msec=10", "--format=s16le",
-                     "--rate=44100", "--channels=1", "--raw", file},
-                    {"PULSE_SERVER=" + server.address()}, true);
-        // The monitor sends silence as soon as the recording runs.
-        for (int i = 0; i < 300; ++i) {
-            struct stat st;
-            if (stat(file.c_str(), &st) == 0 && st.st_size > 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    std::vector<std::int16_t> stop() {
-        kill(pid, SIGINT);
-        waitpid(pid, nullptr, 0);
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::vector<std::int16_t> samples(bytes.size() / 2);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                                   static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-        return samples;
-    }
-};
-
-// Captures what is written on standard error while it lives.
-struct stderr_capture {
-    std::string file;
-    int saved;
-    stderr_capture() {
-        char tmpl[] = "/tmp/tutr-stderr-XXXXXX";
-        int fd = mkstemp(tmpl);
-        file = tmpl;
-        saved = dup(STDERR_FILENO);
-        dup2(fd, STDERR_FILENO);
-        close(fd);
-    }
-    std::string finish() {
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        std::ifstream in(file);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        unlink(file.c_str());
-        return text;
-    }
-};
+#include "testing/pulse_server.h"
 
 static bool open_server() { return pulse_tone()->open(); }
 static bool play_tone() { return pulse_tone()->play(TONE_WAVE.data(), TONE_SAMPLES); }
@@ -167,12 +36,12 @@ TEST(PulseTone, AMissingServerFailsWithoutAWordOnStandardError) {
 }
 
 TEST(PulseTone, TheRecordedToneIs48PeriodsOf650HzHighForAThird) {
-    headless_server server;
+    pulse_server server;
     std::string why = server.start();
     if (!why.empty())
         GTEST_SKIP() << "no sound server to record from: " << why;
     setenv("PULSE_SERVER", server.address().c_str(), 1);
-    recorder rec;
+    pulse_recorder rec;
     ASSERT_TRUE(rec.start(server)) << "parec recorded nothing";
     stderr_capture capture;
     // Two tones over one connection, as a drill plays them; each call returns as soon as
@@ -202,7 +71,7 @@ TEST(PulseTone, TheRecordedToneIs48PeriodsOf650HzHighForAThird) {
 }
 
 TEST(PulseTone, AServerThatGoesAwayIsFoundAgainOnlyWhenOpenedAgain) {
-    headless_server server;
+    pulse_server server;
     std::string why = server.start();
     if (!why.empty())
         GTEST_SKIP() << "no sound server: " << why;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "drill/tone_fake.h"
-#include "drill/wave_analysis.h"
+#include "testing/wave_analysis.h"
 #include "platform/clock_fake.h"
 
 TEST(ToneWave, Is48PeriodsOf650HzHighForTheFirstThird) {
@@ -23,12 +23,12 @@ TEST(ToneWave, Is48PeriodsOf650HzHighForTheFirstThird) {
 }
 
 struct BeepTest : ::testing::Test {
-    memory_terminal term;
-    fake_clock clock;
-    fake_tone tone;
+    terminal_fake term;
+    clock_fake clock;
+    tone_fake tone;
 
     void SetUp() override {
-        con_attach(&term);
+        terminal_use(&term);
         clock_use(&clock);
         tone.clock = &clock;
         tone_use(&tone);
@@ -36,14 +36,14 @@ struct BeepTest : ::testing::Test {
     void TearDown() override {
         tone_use(nullptr);
         clock_use(nullptr);
-        con_attach(nullptr);
+        terminal_use(nullptr);
     }
 };
 
 TEST_F(BeepTest, PlaysTheWaveAtOnceThroughTheServerOpenedForTheDrill) {
     clock.now = 5000;
     tone_prepare();
-    beep();
+    tone_beep();
     EXPECT_EQ(tone.opens, 1);
     EXPECT_EQ(tone.plays, 1);
     EXPECT_EQ(tone.last_samples, TONE_WAVE.data());
@@ -85,7 +85,7 @@ TEST_F(BeepTest, AServerIsAskedForOnlyWhenADrillStarts) {
         if (s.step == drill_start)
             tone_prepare();
         else
-            beep();
+            tone_beep();
         EXPECT_EQ(tone.opens, s.opens) << "step " << n;
         EXPECT_EQ(tone.plays, s.plays) << "step " << n;
         EXPECT_EQ(term.bells, s.bells) << "step " << n;

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "tools/lesson_check.h"
 #include "viewer/lesson.h"
 #include "viewer/viewer.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string lesson(reinterpret_cast<const char*>(data), size);
     if (!check_lesson(lesson).empty())
         return -1;  // not kept in the corpus
-    memory_terminal* term = fuzz_devices();
+    terminal_fake* term = fuzz_devices();
     // Every page of every section, the print on its page, and the exit.
     for (int s = 0; s < SECTION_COUNT; ++s) {
         term->script.push_back(static_cast<key_code>('a' + s));
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool left = false;
     try {
         run_menu();
+        exit_program();
     } catch (const program_ended&) {
         // The exit on j leaves the lesson file open; a fatal error closes it first.
         left = file_is_open(&lesson_file) && term->script.empty();

@@ -10,9 +10,10 @@
 #include "console/caps_fake.h"
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
+#include "platform/disk.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 void fuzz_split(const std::uint8_t* data, std::size_t size, fuzz_script* script, std::string* lesson) {
     std::size_t n = size > 0 ? data[0] : 0;
@@ -44,13 +45,17 @@ static fuzz_script* faults;
 // A byte of the fault script says, for each read or print submission, whether it fails.
 static bool fault_now() { return faults && (faults->next() & 0x0F) == 0x0F; }
 
-static long scripted_read(int fd, void* buf, unsigned long n) {
-    if (fault_now()) {
-        errno = EIO;
-        return -1;
+// Reads that fail where the script says.
+struct scripted_disk : disk_device {
+    long read(int fd, void* buf, unsigned long n) override {
+        if (fault_now()) {
+            errno = EIO;
+            return -1;
+        }
+        return static_cast<long>(::read(fd, buf, n));
     }
-    return static_cast<long>(::read(fd, buf, n));
-}
+};
+static scripted_disk disk;
 
 static int scripted_answer(const device_fault&) {
     return faults && (faults->next() & 1) ? DEVERR_RETRY : DEVERR_FAIL;
@@ -87,22 +92,22 @@ static fuzz_printer printer;
 
 void fuzz_faults_use(fuzz_script* script) {
     faults = script;
-    device_read_use(script ? scripted_read : nullptr);
+    disk_use(script ? &disk : nullptr);
     deverr_install(scripted_answer);
 }
 
 int fuzz_printed_jobs() { return printer.jobs; }
 
-memory_terminal* fuzz_devices() {
-    static memory_terminal term;
-    static fake_clock clock;
-    static fake_tone tone;
+terminal_fake* fuzz_devices() {
+    static terminal_fake term;
+    static clock_fake clock;
+    static tone_fake tone;
     static caps_fake caps;
     term.typed.clear();
     term.script.clear();
     term.before_read = nullptr;
     term.on_stop = [] { throw program_ended{}; };
-    con_attach(&term);
+    terminal_use(&term);
     // The fakes' records would grow from run to run; the time itself runs on.
     term.starts = term.shows = term.polls = term.waits = term.flushes = term.bells = term.stops = 0;
     clock.deadlines.clear();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 
 // Thrown when the program gives the terminal back: at a fatal error or at its own exit.
 struct program_ended {};
@@ -31,7 +31,7 @@ void fuzz_split(const std::uint8_t* data, std::size_t size, fuzz_script* script,
 void fuzz_open_lesson(const std::string& bytes, bool binary = false);
 // Attaches the in-memory terminal and puts fakes in place of the clock, the tone, Caps Lock
 // and the printer; returns the terminal, whose stop throws program_ended.
-memory_terminal* fuzz_devices();
+terminal_fake* fuzz_devices();
 // The jobs the fake printer took since the last fuzz_devices.
 int fuzz_printed_jobs();
 // The script by which the read, the printer and the fault dialog fail and answer.

@@ -27,7 +27,7 @@ static void check_key(key_code k) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    memory_terminal* term = fuzz_devices();
+    terminal_fake* term = fuzz_devices();
     // The input is the terminal's bytes; a NUL stands for the escape delay running out.
     key_decoder d{};
     for (std::size_t i = 0; i < size; ++i) {

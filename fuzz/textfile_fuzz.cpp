@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/disk.h"
 #include "platform/fault.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 // The model: a raw offset into the bytes, and whether text mode met its end mark.
 struct text_model {
@@ -39,15 +40,19 @@ struct text_model {
 
 // The size of each read, from the operations script; some are interrupted first.
 static fuzz_script* read_sizes;
-static long cut_read(int fd, void* buf, unsigned long n) {
-    std::uint8_t b = read_sizes->next();
-    if (b == 0xFF) {
-        errno = EINTR;
-        return -1;
+// Reads of those sizes.
+struct cut_disk : disk_device {
+    long read(int fd, void* buf, unsigned long n) override {
+        std::uint8_t b = read_sizes->next();
+        if (b == 0xFF) {
+            errno = EINTR;
+            return -1;
+        }
+        unsigned long want = b == 0 ? n : (b % 64) + 1;
+        return static_cast<long>(::read(fd, buf, want < n ? want : n));
     }
-    unsigned long want = b == 0 ? n : (b % 64) + 1;
-    return static_cast<long>(::read(fd, buf, want < n ? want : n));
-}
+};
+static cut_disk disk;
 
 static void check(bool holds) {
     if (!holds)
@@ -63,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_devices();
     bool binary = ops.left > 0 && (ops.next() & 1);
     fuzz_open_lesson(bytes, binary);
-    device_read_use(cut_read);
+    disk_use(&disk);
     text_model model{&bytes, binary};
     std::vector<long> marks = {0};
     while (ops.left > 0) {
@@ -103,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         }
     }
-    device_read_use(nullptr);
+    disk_use(nullptr);
     check(file_length(&lesson_file) == static_cast<long>(bytes.size()));
     file_close(&lesson_file);
     return 0;

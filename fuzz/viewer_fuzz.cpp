@@ -9,6 +9,7 @@
 #include "deverr/deverr.h"
 #include "fuzz/fuzz_support.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
 
 // The keys a script byte stands for; bytes beyond the table are typed as themselves.
 static const key_code SCRIPT_KEYS[] = {KEY_PGDN, KEY_PGUP, KEY_F1, ' ', 0x0D, 'a', 'b', 'c', 'd',
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_split(data, size, &keys, &rest);
     fuzz_split(reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size(), &faults, &lesson);
 
-    memory_terminal* term = fuzz_devices();
+    terminal_fake* term = fuzz_devices();
     while (keys.left > 0)
         term->script.push_back(key_of(keys.next()));
     int polls = 0, idle = 0;
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     deverr_install(critical_error_handler);
     try {
         run_menu();
+        exit_program();
     } catch (const script_exhausted&) {
     } catch (const program_ended&) {
     }

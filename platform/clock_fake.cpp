@@ -1,13 +1,13 @@
 #include "platform/clock_fake.h"
 
-long fake_clock::now_ms() {
+long clock_fake::now_ms() {
     ++reads;
     if (fails_from_read > 0 && reads >= fails_from_read)
         return -1;
     return now;
 }
 
-void fake_clock::sleep_until(long deadline_ms) {
+void clock_fake::sleep_until(long deadline_ms) {
     deadlines.push_back(deadline_ms);
     if (on_sleep)
         on_sleep(deadline_ms);

@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 
-struct fake_clock : clock_device {
+struct clock_fake : clock_device {
     long now = 0;
     // The reading (counted from 1) from which on the clock cannot be read; 0 for never.
     int fails_from_read = 0;

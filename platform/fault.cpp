@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "platform/disk.h"
 
 // The handler in force; with none, every fault fails.
 static deverr_handler current_handler;
@@ -42,13 +43,7 @@ device_fault describe_fault(fault_source source, int err) {
 
 int deverr_ask(const device_fault& fault) { return current_handler ? current_handler(fault) : DEVERR_FAIL; }
 
-static long system_read(int fd, void* buf, unsigned long n) { return static_cast<long>(::read(fd, buf, n)); }
-
-// The read call in use.
-static read_call raw_read = system_read;
-
-void device_read_use(read_call call) { raw_read = call ? call : system_read; }
-
 long device_read(int fd, void* buf, unsigned long n) {
-    return device_call(DISK_READ, [&] { return raw_read(fd, buf, n); });
+    disk_device* disk = current_disk();
+    return device_call(DISK_READ, [&] { return disk->read(fd, buf, n); });
 }

@@ -50,10 +50,5 @@ long device_call(fault_source source, Op op) {
     }
 }
 
-// read(2) on a file, through the hook.
+// A read of a file through the disk binding, and through the hook on a fault.
 long device_read(int fd, void* buf, unsigned long n);
-
-// The system call under device_read; tests put a failing one in place.
-using read_call = long (*)(int fd, void* buf, unsigned long n);
-// Puts a read call in place; null restores read(2).
-void device_read_use(read_call call);

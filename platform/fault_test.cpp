@@ -1,3 +1,4 @@
+#include "platform/disk_fake.h"
 #include "platform/fault.h"
 
 #include <gtest/gtest.h>
@@ -171,19 +172,16 @@ TEST_F(FaultHook, DeviceReadPassesDataAndAsksOnErrors) {
     close(dir);
 }
 
-// A read of a file that fails as a damaged disk does.
-long read_fails(int, void*, unsigned long) {
-    errno = EIO;
-    return -1;
-}
-
 TEST_F(FaultHook, FileStreamReadsGoThroughTheHook) {
     file_stream s;
     ASSERT_TRUE(file_open(&s, "/proc/self/exe", true));
-    device_read_use(read_fails);
+    // Every read fails as a damaged disk does.
+    disk_fake disk;
+    disk.fail_from = 1;
+    disk_use(&disk);
     answers = {DEVERR_RETRY, DEVERR_FAIL};
     EXPECT_EQ(file_getc(&s), FILE_END);
-    device_read_use(nullptr);
+    disk_use(nullptr);
     EXPECT_TRUE(s.failed);
     EXPECT_EQ(asked.size(), 2u);
     file_close(&s);

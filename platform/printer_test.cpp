@@ -16,37 +16,12 @@
 #include <thread>
 
 #include "platform/fault.h"
+#include "testing/cups_server.h"
 #include "testing/fixtures.h"
-
-extern char** environ;
-
-// Sets an environment variable (or, given null, removes it) for one test and puts the old
-// value back.
-struct scoped_env {
-    std::string name, old;
-    bool had;
-    scoped_env(const char* n, const char* value) : name(n) {
-        const char* v = getenv(n);
-        had = v != nullptr;
-        if (had)
-            old = v;
-        if (value)
-            setenv(n, value, 1);
-        else
-            unsetenv(n);
-    }
-    scoped_env(const char* n, const std::string& value) : scoped_env(n, value.c_str()) {}
-    ~scoped_env() {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
 
 TEST(PrintQueue, CannotOpenWithoutLp) {
     std::string empty = temp_folder();
-    scoped_env path("PATH", empty);
+    env_override path("PATH", empty);
     print_stream s;
     EXPECT_FALSE(printer_open(&s));
     EXPECT_FALSE(printer_is_open(&s));
@@ -86,16 +61,16 @@ static int answer_in_turn(const device_fault& f) {
 
 struct StandInLp : ::testing::Test {
     std::string bin = temp_folder();
-    std::unique_ptr<scoped_env> path, lpdest, printer;
+    std::unique_ptr<env_override> path, lpdest, printer;
     deverr_handler previous = nullptr;
 
     void SetUp() override {
         write_file(bin + "/lp", STAND_IN_LP);
         chmod((bin + "/lp").c_str(), 0755);
         mode("ok");
-        path = std::make_unique<scoped_env>("PATH", bin + ":/usr/bin:/bin");
-        lpdest = std::make_unique<scoped_env>("LPDEST", nullptr);
-        printer = std::make_unique<scoped_env>("PRINTER", nullptr);
+        path = std::make_unique<env_override>("PATH", bin + ":/usr/bin:/bin");
+        lpdest = std::make_unique<env_override>("LPDEST", nullptr);
+        printer = std::make_unique<env_override>("PRINTER", nullptr);
         printer_faults.clear();
         printer_answers.clear();
         on_fault = nullptr;
@@ -167,9 +142,9 @@ TEST_F(StandInLp, NoDestinationFailsWithoutAQuestionUnlessAPrinterWasNamed) {
     };
     for (const auto& c : cases) {
         mode(c.mode);
-        std::unique_ptr<scoped_env> named;
+        std::unique_ptr<env_override> named;
         if (c.variable)
-            named = std::make_unique<scoped_env>(c.variable, "office");
+            named = std::make_unique<env_override>(c.variable, "office");
         printer_faults.clear();
         EXPECT_FALSE(print_job()) << c.mode << " " << (c.variable ? c.variable : "");
         EXPECT_EQ(printer_faults.size(), c.asked ? 1u : 0u) << c.mode << " " << (c.variable ? c.variable : "");
@@ -219,73 +194,19 @@ TEST_F(StandInLp, TheWaitingHookRunsWhileLpWorks) {
 
 // A private print server with one queue whose device is a file, or with none.
 struct CupsQueue : ::testing::Test {
+    cups_server server;
     std::string dir, out;
-    pid_t cupsd = -1;
     bool with_queue = true;
 
     void SetUp() override {
-        if (access("/usr/sbin/cupsd", X_OK) != 0 || access("/usr/sbin/lpadmin", X_OK) != 0)
-            GTEST_SKIP() << "cupsd and lpadmin are not installed (packages cups, cups-client)";
-        dir = temp_folder();
-        out = dir + "/printed";
-        for (const char* d : {"spool", "cache", "log", "state", "tmp"})
-            mkdir((dir + "/" + d).c_str(), 0700);
-        write_file(dir + "/cups-files.conf", "FileDevice Yes\nServerRoot " + dir + "\nRequestRoot " + dir +
-                                                 "/spool\nCacheDir " + dir + "/cache\nStateDir " + dir +
-                                                 "/state\nTempDir " + dir + "/tmp\nAccessLog " + dir +
-                                                 "/log/access\nErrorLog " + dir + "/log/error\nPageLog " +
-                                                 dir + "/log/page\n");
-        write_file(dir + "/cupsd.conf", "Listen " + dir +
-                                            "/cups.sock\nLogLevel warn\nWebInterface No\n"
-                                            "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                                            "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n"
-                                            "</Limit>\n</Policy>\n");
-        // A queue that passes plain text through to its file untouched.
-        write_file(dir + "/queue.ppd",
-                   "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-                   "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
-                   "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Test\"\n"
-                   "*ShortNickName: \"Test\"\n*NickName: \"Test\"\n*PSVersion: \"(3010.000) 0\"\n"
-                   "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-                   "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
-                   "*TTRasterizer: Type42\n*cupsFilter: \"text/plain 0 gziptoany\"\n"
-                   "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"
-                   "*PageSize A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-                   "*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n"
-                   "*DefaultPaperDimension: A4\n*PaperDimension A4: \"595 842\"\n");
-        std::string conf = dir + "/cupsd.conf", files = dir + "/cups-files.conf";
-        char* argv[] = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"),
-                        conf.data(), const_cast<char*>("-s"), files.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&cupsd, "/usr/sbin/cupsd", nullptr, nullptr, argv, environ), 0);
-        setenv("CUPS_SERVER", (dir + "/cups.sock").c_str(), 1);
-        if (!with_queue) {
-            bool running = false;
-            for (int i = 0; i < 100 && !running; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                running = run("lpstat -r | grep -q 'scheduler is running'") == 0;
-            }
-            if (!running)
-                GTEST_SKIP() << "the private cupsd did not start";
-            return;
-        }
-        bool up = false;
-        for (int i = 0; i < 100 && !up; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            up = run("lpadmin -p tutrq -E -v file://" + out + " -P " + dir + "/queue.ppd") == 0;
-        }
-        if (!up || run("lpadmin -d tutrq") != 0)
-            GTEST_SKIP() << "the private cupsd did not take a queue";
+        std::string why = server.start(with_queue);
+        if (!why.empty())
+            GTEST_SKIP() << why;
+        dir = server.dir;
+        out = server.out;
+        setenv("CUPS_SERVER", server.socket().c_str(), 1);
     }
-    void TearDown() override {
-        unsetenv("CUPS_SERVER");
-        if (cupsd > 0) {
-            kill(cupsd, SIGTERM);
-            waitpid(cupsd, nullptr, 0);
-        }
-    }
-    static int run(const std::string& command) {
-        return system(("(" + command + ") >/dev/null 2>&1").c_str());
-    }
+    void TearDown() override { unsetenv("CUPS_SERVER"); }
 };
 
 struct CupsWithoutQueue : CupsQueue {
@@ -295,7 +216,7 @@ struct CupsWithoutQueue : CupsQueue {
 // A print server without any queue: lp has no destination, and the printer counts as
 // one that cannot be opened, without a question to the fault hook.
 TEST_F(CupsWithoutQueue, ThePrinterCannotBeOpenedAndNothingIsAsked) {
-    scoped_env home("HOME", dir), lpdest("LPDEST", nullptr), printer("PRINTER", nullptr);
+    env_override home("HOME", dir), lpdest("LPDEST", nullptr), printer("PRINTER", nullptr);
     printer_faults.clear();
     deverr_handler previous = deverr_install(answer_in_turn);
     print_stream s;

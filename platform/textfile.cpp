@@ -54,7 +54,6 @@ static bool fill(file_stream* s) {
 int file_getc(file_stream* s) {
     if (!fill(s))
         return FILE_END;
-    ++s->chars_read;
     int b = s->buf[s->pos++];
     if (s->binary)
         return b;

@@ -5,17 +5,19 @@
 // Returned by file_getc at the end of the file or on a read error.
 constexpr int FILE_END = -1;
 
+// The stream reads the file in blocks of this size.
+constexpr int FILE_BUFFER_SIZE = 4096;
+
 // A stream over one open file, read through its own buffer.
 struct file_stream {
     int fd = -1;
     bool binary = false;
-    unsigned char buf[4096];
+    unsigned char buf[FILE_BUFFER_SIZE];
     long buf_start = 0;   // file offset of buf[0]
     int len = 0;          // bytes held in buf
     int pos = 0;          // next byte of buf to hand out
     bool at_end = false;  // the end of the file, or a 0x1A in text mode, was reached
     bool failed = false;  // a read failed
-    long chars_read = 0;  // characters handed out, to show how much a reader scans
 };
 
 // Opens a regular file for reading; false when it cannot be opened or is anything else.

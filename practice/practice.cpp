@@ -14,7 +14,7 @@
 #include "practice/lines.h"
 #include "practice/record.h"
 #include "practice/score.h"
-#include "shell/shell.h"
+#include "viewer/lesson_lookup.h"
 
 // The attributes of ordinary and of marked (reverse video) cells.
 constexpr int NORMAL_ATTR = 0x07;

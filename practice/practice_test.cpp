@@ -14,7 +14,7 @@
 #include "practice/record.h"
 #include "practice/score.h"
 #include "testing/fixtures.h"
-#include "viewer/lesson.h"
+#include "drill/drill_table.h"
 
 namespace {
 

@@ -105,6 +105,8 @@ TEST(Install, TheDesktopEntryAndTheMetainfoValidate) {
 // Builds the Debian package into a folder of its own.
 struct DebianPackage : ::testing::Test {
     scratch_folder out;
+    // The packaging tools and lintian leave their own temporary files behind: in this folder.
+    env_override tmpdir{"TMPDIR", out.path.c_str()};
     std::string deb;
 
     void SetUp() override {

@@ -10,6 +10,8 @@
 #include "platform/clock.h"
 #include "practice/practice.h"
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
+#include "viewer/lesson_lookup.h"
 
 static const char* const USAGE =
     "Usage: tutr [-h | --help | -V | --version | -p | --practice [--seed N]]\n"
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     deverr_install(critical_error_handler);
-    con_attach(curses_terminal());
+    terminal_use(curses_terminal());
     current_clock()->now_ms();
     caps_use(caps_choose_device());
     caps_save();
@@ -74,4 +76,6 @@ int main(int argc, char** argv) {
     if (!file_open(&lesson_file, path, false))
         fatal_error(FATAL_MESSAGE);
     run_menu();
+    exit_program();
+    return 0;
 }

@@ -8,8 +8,10 @@
 
 #include "console/caps_fake.h"
 #include "console/console.h"
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "shell/shell.h"
+#include "testing/fixtures.h"
+#include "viewer/lesson_file.h"
 
 constexpr unsigned char NUM_LOCK_FLAG = 0x02;
 
@@ -26,25 +28,24 @@ static std::string menu_only_lesson_file() {
     std::ifstream in(TUTR_BUILD_DIR "/TUTR.TXT", std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t end = bytes.find('\n', bytes.find('\f'));
-    std::string path = testing::TempDir() + "menu_only_TUTR.TXT";
+    std::string path = temp_folder() + "/TUTR.TXT";
     std::ofstream(path, std::ios::binary) << bytes.substr(0, end + 1);
     return path;
 }
 
-// Runs the menu as main starts it, over the lesson file at path, with the guard on the
-// fake; the user types keys, and before the first presses_before keys also Caps Lock.
-[[noreturn]] static void run_menu_with(const char* path, caps_fake* fake, const char* keys,
-                                       int presses_before) {
-    static memory_terminal term;
-    con_attach(&term);
-    if (!file_open(&lesson_file, path, false))
-        _exit(2);
+// Runs the menu as main runs it, to its way out, over the lesson file at path, with the
+// guard on the fake; the user types keys, and before the first presses_before keys also
+// Caps Lock.
+static void run_menu_with(const char* path, caps_fake* fake, const char* keys, int presses_before) {
+    terminal_fake term;
+    terminal_use(&term);
+    ASSERT_TRUE(file_open(&lesson_file, path, false));
     caps_use(fake);
     caps_save();
     for (const char* k = keys; *k; ++k)
         term.script.push_back(static_cast<key_code>(*k));
-    static int waits;
-    term.before_read = [fake, presses_before](bool wait) {
+    int waits = 0;
+    term.before_read = [fake, presses_before, &waits](bool wait) {
         if (!wait)
             return;
         require_caps_off(fake, ++waits);
@@ -52,19 +53,21 @@ static std::string menu_only_lesson_file() {
             fake->flags |= CAPS_LOCK_FLAG;
     };
     run_menu();
+    exit_program();
+    file_close(&lesson_file);
 }
 
 // The user presses Caps Lock before each ignored key; the menu switches it off before
 // every wait, and j puts back the state of the start. Num Lock is never touched.
 TEST(MenuCaps, OffAtEveryWaitAndRestoredOnJ) {
-    caps_fake* fake = shared_caps_fake();
-    fake->flags = CAPS_LOCK_FLAG | NUM_LOCK_FLAG;
-    EXPECT_EXIT(run_menu_with(TUTR_BUILD_DIR "/TUTR.TXT", fake, "xAkj", 3),
-                testing::ExitedWithCode(0), "");
-    EXPECT_EQ(fake->flags, CAPS_LOCK_FLAG | NUM_LOCK_FLAG);
+    caps_fake fake;
+    fake.flags = CAPS_LOCK_FLAG | NUM_LOCK_FLAG;
+    run_menu_with(TUTR_BUILD_DIR "/TUTR.TXT", &fake, "xAkj", 3);
+    EXPECT_EQ(fake.flags, CAPS_LOCK_FLAG | NUM_LOCK_FLAG);
     // One force-off at the first wait, one after each of the three ignored keys, and
     // the restore.
-    EXPECT_EQ(fake->writes, 5);
+    EXPECT_EQ(fake.writes, 5);
+    caps_use(nullptr);
 }
 
 // A fault of the lesson file after the menu has forced Caps Lock off ends the program

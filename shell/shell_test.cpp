@@ -1,4 +1,6 @@
 #include "shell/shell.h"
+#include "viewer/lesson_file.h"
+#include "viewer/lesson_lookup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,9 +8,13 @@
 
 #include <cerrno>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
+#include "platform/disk_fake.h"
 #include "platform/fault.h"
 #include "testing/fixtures.h"
+#include "testing/lesson_builder.h"
+#include "testing/lesson_fixture.h"
+#include "viewer/lesson.h"
 
 static std::uint32_t sum_of(const std::string& bytes) {
     std::uint32_t s = 0;
@@ -18,10 +24,11 @@ static std::uint32_t sum_of(const std::string& bytes) {
 }
 
 struct CheckTest : ::testing::Test {
-    memory_terminal term;
+    terminal_fake term;
     std::string dir = temp_folder();
-    void SetUp() override { con_attach(&term); }
-    void TearDown() override { device_read_use(nullptr); }
+    void SetUp() override { terminal_use(&term); }
+    disk_fake disk;
+    void TearDown() override { disk_use(nullptr); }
     std::string file_with(const std::string& bytes) {
         write_file(dir + "/TUTR.TXT", bytes);
         return dir + "/TUTR.TXT";
@@ -78,29 +85,21 @@ TEST_F(CheckTest, FilesThatCannotBeReadAreFatal) {
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
-// Fails every read after the first block of the file.
-static long fail_after_first_read(int fd, void* buf, unsigned long n) {
-    static int calls;
-    if (++calls > 1) {
-        errno = EIO;
-        return -1;
-    }
-    return static_cast<long>(::read(fd, buf, n));
-}
-
 TEST_F(CheckTest, AReadFailingPartWayIsFatal) {
     std::string path = file_with(std::string(20000, 'x'));
     EXPECT_EXIT(
         {
-            device_read_use(fail_after_first_read);
+            // Every read after the first block of the file fails.
+            disk.fail_from = 2;
+            disk_use(&disk);
             check_lesson_file(path.c_str(), 0);
         },
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
 TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
-    memory_terminal term;
-    con_attach(&term);
+    terminal_fake term;
+    terminal_use(&term);
     EXPECT_EXIT(
         {
             term.on_stop = [] { fputs("[terminal restored]", stderr); };
@@ -111,8 +110,8 @@ TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
 }
 
 TEST(PleaseWait, FillsRow25AndParksTheCursor) {
-    memory_terminal term;
-    con_attach(&term);
+    terminal_fake term;
+    terminal_use(&term);
     show_please_wait();
     EXPECT_EQ(screen_text(25), "* Παρακαλώ περιμένετε *" + std::string(57, ' '));
     kbd_poll();
@@ -139,25 +138,33 @@ TEST(LessonFileLookup, CurrentFolderFirstThenBesideTheProgram) {
 }
 
 struct MenuTest : ::testing::Test {
-    memory_terminal term;
+    terminal_fake term;
     void SetUp() override {
-        con_attach(&term);
+        terminal_use(&term);
         // Row 25 of a menu whose prompt runs past the blanked columns.
-        std::string menu;
+        lesson_builder b;
+        b.menu.clear();
         for (int i = 1; i < 25; ++i)
-            menu += "line " + std::to_string(i) + "\n";
-        menu += "Prompt that is longer than 27 =>\n\f\n";
-        std::string pages;
-        for (int p = 0; p < 69; ++p)
-            pages += "title\npage\n\f\n";
+            b.menu.push_back("line " + std::to_string(i));
+        b.menu.push_back("Prompt that is longer than 27 =>");
+        b.every_page([](int, int) { return std::vector<std::string>{"title", "page"}; });
+        b.print_block = {"print"};
         std::string dir = temp_folder();
-        write_file(dir + "/TUTR.TXT", menu + pages + "print\n\f\n");
+        write_file(dir + "/TUTR.TXT", b.utf8());
         ASSERT_TRUE(file_open(&lesson_file, (dir + "/TUTR.TXT").c_str(), false));
         term.on_stop = [this] {
             auto [r, c] = cursor_position(term);
-            fprintf(stderr, "row 25 [%s] cursor %d,%d flushes %d", screen_text(25, 1, 32).c_str(), r, c,
-                    term.flushes);
+            report += "row 25 [" + screen_text(25, 1, 32) + "] cursor " + std::to_string(r) + "," +
+                      std::to_string(c) + " flushes " + std::to_string(term.flushes);
         };
+    }
+    void TearDown() override { file_close(&lesson_file); }
+    // What the terminal showed as the program gave it back.
+    std::string report;
+    // Runs the menu until j, and the way out as main takes it.
+    void run_to_exit() {
+        run_menu();
+        exit_program();
     }
 };
 
@@ -165,7 +172,7 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
     term.before_read = [this](bool) {
         if (term.waits == 1) {
             auto [r, c] = cursor_position(term);
-            fprintf(stderr, "menu cursor %d,%d; ", r, c);
+            report += "menu cursor " + std::to_string(r) + "," + std::to_string(c) + "; ";
         }
     };
     // Greek letters on other keys than a to j, a capital and an accented vowel are no
@@ -173,19 +180,39 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
     auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
     term.script = {'A',          'J',          'k',          'z',     greek(u8"ρ"_cp737), greek(u8"κ"_cp737),
                    greek(u8"Α"_cp737), greek(u8"ά"_cp737), KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
-    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0),
-                "menu cursor 25,13; row 25 \\[ {27}27 =>\\] cursor 24,1 flushes 1$");
+    run_to_exit();
+    EXPECT_EQ(report, "menu cursor 25,13; row 25 [" + std::string(27, ' ') + "27 =>] cursor 24,1 flushes 1");
 }
 
 TEST_F(MenuTest, SectionKeysOpenTheirSectionAndTheMenuComesBack) {
     term.script = {'b', KEY_F1, 'i', KEY_PGUP, 'j'};
     // Each menu drawing and each section page flushes the keys typed meanwhile.
-    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
+    run_to_exit();
+    EXPECT_EQ(report.substr(report.find(" flushes")), " flushes 5");
 }
 
 // With the keyboard in the Greek layout, the letters on the keys a to j choose as a to j.
 TEST_F(MenuTest, GreekLettersOnTheKeysAToJChooseAsTheyDo) {
     auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
     term.script = {greek(u8"β"_cp737), KEY_F1, greek(u8"ι"_cp737), KEY_PGUP, greek(u8"ξ"_cp737)};
-    EXPECT_EXIT(run_menu(), ::testing::ExitedWithCode(0), "flushes 5$");
+    run_to_exit();
+    EXPECT_EQ(report.substr(report.find(" flushes")), " flushes 5");
+}
+
+// A rewind that fails at the menu's redraw is a fault of the lesson file: the stream must
+// not go on from where it stood.
+TEST_F(LessonFileTest, ARewindThatFailsAtTheMenuIsFatal) {
+    lesson_builder b;
+    b.menu = {"menu"};
+    b.every_page([](int, int) { return std::vector<std::string>{"title", "page", "third"}; });
+    open_lesson(b.utf8());
+    int pipe_end = pipe_without_positions();
+    term.script = {KEY_F1, 'j'};
+    EXPECT_EXIT(
+        {
+            dup2(pipe_end, lesson_file.fd);
+            run_menu();
+        },
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
+    ::close(pipe_end);
 }

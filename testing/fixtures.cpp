@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -27,11 +28,39 @@ std::string utf8_of(const std::string& cp737, bool keep_controls) {
     return out;
 }
 
+namespace {
+
+// The folders that temp_folder made in this process and that are still there.
+std::vector<std::string>& made_folders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+// Removes the folders of each test as it ends, and whatever is left when the tests end.
+struct folder_sweeper : ::testing::EmptyTestEventListener {
+    static void sweep() {
+        for (const std::string& f : made_folders())
+            remove_folder(f);
+        made_folders().clear();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override { sweep(); }
+    void OnTestProgramEnd(const ::testing::UnitTest&) override { sweep(); }
+};
+
+const bool sweeper_listens = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new folder_sweeper);
+    return true;
+}();
+
+}  // namespace
+
 std::string temp_folder() {
     const char* base = getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/tutr-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr)
         ADD_FAILURE() << "mkdtemp failed";
+    else
+        made_folders().push_back(pattern);
     return pattern;
 }
 
@@ -53,4 +82,24 @@ void write_file(const std::string& path, const std::string& bytes) {
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void remove_folder(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string find_program(const std::string& name) {
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return "";
 }

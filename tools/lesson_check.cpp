@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "drill/drill.h"
-#include "viewer/lesson.h"
+#include "drill/drill_table.h"
+#include "viewer/lesson_tables.h"
+#include "viewer/page_layout.h"
 #include "viewer/viewer.h"
 
 // The screen: a page is drawn on rows 1 to 24 of 80 columns; row 25 holds the footer.
@@ -20,6 +22,8 @@ constexpr int BOX_TOP = DRILL_BOX_ROW;
 constexpr int BOX_BOTTOM = DRILL_BOX_ROW + DRILL_BOX_ROWS - 1;
 constexpr int BOX_LEFT = DRILL_BOX_COL;
 constexpr int BOX_RIGHT = DRILL_BOX_COL + DRILL_BOX_WIDTH - 1;
+static const std::string BOX_CELLS = "rows " + std::to_string(BOX_TOP) + " to " + std::to_string(BOX_BOTTOM) +
+                                     ", columns " + std::to_string(BOX_LEFT) + " to " + std::to_string(BOX_RIGHT);
 // The menu page fills the screen; its prompt on row 25 ends just before the cursor.
 constexpr int MENU_LINES = 25;
 constexpr int MENU_PROMPT_END = 12;
@@ -28,7 +32,7 @@ constexpr int MAX_LINE = 79;
 // The title line's characters that lie under the section title and its space.
 constexpr int HIDDEN_TITLE = TITLE_LENGTH + 1;
 // The longest line the reader takes at once; a longer line is read as several.
-constexpr int READ_LIMIT = 80;
+constexpr int READ_LIMIT = PAGE_LINE_SIZE - 1;
 // The print block stays within one printed sheet.
 constexpr int MAX_PRINT_LINES = 60;
 // The longest typed text that the drill block can show; over 80 characters it takes two rows.
@@ -160,20 +164,6 @@ static std::vector<std::string> read_pieces(const std::string& text) {
     return pieces;
 }
 
-// The header that the renderer makes of a title line.
-static std::string header_of(const std::string& title_line, int section, int page) {
-    std::string header = std::string(section_names[section + 1], TITLE_LENGTH) + ' ';
-    if (title_line.size() > static_cast<std::size_t>(HIDDEN_TITLE))
-        header += title_line.substr(HIDDEN_TITLE);
-    if (header.size() < static_cast<std::size_t>(HEADER_TEXT_LENGTH))
-        header.resize(HEADER_TEXT_LENGTH, ' ');
-    else if (header.size() > static_cast<std::size_t>(MAX_TITLE_LINE))
-        header.resize(MAX_TITLE_LINE);
-    char indicator[32];
-    std::snprintf(indicator, sizeof indicator, PAGE_INDICATOR, page, section_page_counts[section]);
-    return header + indicator;
-}
-
 // The write position while a page is drawn, moved as the console moves it; rows past the
 // screen's last are counted on instead of wrapping, so that an overflow shows.
 struct draw_state {
@@ -214,37 +204,53 @@ static void put_text(draw_state& d, const std::string& text, int line) {
     }
 }
 
+// A page walked as the renderer walks it: its lines read in pieces, drawn on a draw_state.
+struct page_walk {
+    const page_lines* page;
+    std::size_t next_line = 0;
+    std::vector<std::string> pieces;
+    std::size_t next_piece = 0;
+    int line = 0;  // the page's line of the piece being drawn, from 1
+    draw_state drawing;
+};
+
+static bool walk_read(void* context, char* line) {
+    page_walk& w = *static_cast<page_walk*>(context);
+    while (w.next_piece == w.pieces.size()) {
+        if (w.next_line == w.page->lines.size())
+            return false;
+        w.pieces = read_pieces(w.page->lines[w.next_line++].text);
+        w.next_piece = 0;
+        w.line = static_cast<int>(w.next_line);
+    }
+    const std::string& piece = w.pieces[w.next_piece++];
+    piece.copy(line, piece.size());
+    line[piece.size()] = 0;
+    return true;
+}
+
+static void walk_put_line(void* context, const char* text, int) {
+    page_walk& w = *static_cast<page_walk*>(context);
+    if (w.drawing.row > LAST_PAGE_ROW)
+        note(w.drawing.found.below_page, w.line, w.drawing.row, w.drawing.column);
+    put_text(w.drawing, text, w.line);
+    put_text(w.drawing, "\n", w.line);
+}
+
+static void walk_put_block(void* context, const char* text) {
+    page_walk& w = *static_cast<page_walk*>(context);
+    put_text(w.drawing, text, 0);
+}
+
 // Draws a section page as the renderer does, with a typed text of typed_length characters
 // in the drill block, and reports what lands out of place.
 static page_drawing draw_page(const page_lines& pg, int section, int page, int typed_length, bool box_page) {
-    draw_state d;
-    d.box_page = box_page;
-    int drill = find_drill(section, page - 1);
+    page_walk w;
+    w.page = &pg;
+    w.drawing.box_page = box_page;
     std::string typed(typed_length, 'x');
-    int counter = 1;
-    auto block = [&] {
-        if (counter != 3 || drill < 0)
-            return;
-        put_text(d, EXPECTED_HEADING, 0);
-        put_text(d, drill_table[drill].text, 0);
-        put_text(d, TYPED_HEADING, 0);
-        put_text(d, typed, 0);
-        put_text(d, BLOCK_END, 0);
-        counter += BLOCK_LINES;
-    };
-    for (std::size_t i = 0; i < pg.lines.size(); ++i) {
-        int line = static_cast<int>(i) + 1;
-        for (const std::string& piece : read_pieces(pg.lines[i].text)) {
-            block();
-            if (d.row > LAST_PAGE_ROW)
-                note(d.found.below_page, line, d.row, d.column);
-            put_text(d, counter == 1 ? header_of(piece, section, page) : piece, line);
-            put_text(d, "\n", line);
-            ++counter;
-        }
-    }
-    block();
-    return d.found;
+    walk_page(section, page, typed.c_str(), {walk_read, walk_put_line, walk_put_block, &w});
+    return w.drawing.found;
 }
 
 // The file line of a page's line, 0 for the drill block.
@@ -313,7 +319,7 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
             box_reported = true;
             const misplaced& m = found.under_box;
             add(faults, lesson_rule::drill_box, file_line_of(pg, m.line), m.line > 0 ? place(m.line) : place(3),
-                "text at " + cell_text(m) + " lies under the drill box (rows 22 to 24, columns 32 to 44)" + v.with);
+                "text at " + cell_text(m) + " lies under the drill box (" + BOX_CELLS + ")" + v.with);
         }
     }
 }

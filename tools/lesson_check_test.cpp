@@ -11,61 +11,14 @@
 #include <vector>
 
 #include "console/cp737.h"
+#include "testing/fixtures.h"
+#include "testing/lesson_builder.h"
 #include "viewer/lesson.h"
 
 namespace {
 
-// A lesson file in UTF-8, page by page, that breaks no rule until a test changes it.
-struct fixture {
-    std::vector<std::string> menu;
-    std::vector<std::vector<std::string>> sections[SECTION_COUNT];
-    std::vector<std::string> print_block;
-    std::string tail;
-
-    fixture() {
-        for (int i = 1; i < 24; ++i)
-            menu.push_back("        a  -  Εισαγωγή");
-        menu.push_back("");
-        menu.push_back("Επιλογή a-j:");
-        for (int s = 0; s < SECTION_COUNT; ++s)
-            for (int p = 1; p <= section_page_counts[s]; ++p)
-                sections[s].push_back({"         Τίτλος σελίδας", "Κείμενο."});
-        print_block = {"Περίληψη."};
-    }
-
-    std::vector<std::string>& page(int section, int page) { return sections[section][page - 1]; }
-
-    std::string utf8() const {
-        std::string out;
-        auto put = [&](const std::vector<std::string>& lines) {
-            for (const std::string& l : lines)
-                out += l + "\n";
-            out += "\f\n";
-        };
-        put(menu);
-        for (const auto& s : sections)
-            for (const auto& p : s)
-                put(p);
-        put(print_block);
-        return out + tail;
-    }
-
-    std::string bytes() const { return cp737(utf8()); }
-
-    static std::string cp737(const std::string& utf8) {
-        std::string out;
-        for (std::size_t i = 0; i < utf8.size();) {
-            char32_t cp = utf8_decode(utf8.data(), utf8.size(), i);
-            int b = cp737_from_unicode(cp);
-            EXPECT_GE(b, 0) << "fixture character without a cp737 byte";
-            out += static_cast<char>(b);
-        }
-        return out;
-    }
-};
-
 // The file line of the first line that holds marker.
-int line_of(const fixture& f, const std::string& marker) {
+int line_of(const lesson_builder& f, const std::string& marker) {
     std::string text = f.utf8();
     std::size_t at = text.find(marker);
     EXPECT_NE(at, std::string::npos) << marker;
@@ -83,7 +36,7 @@ std::string dump(const std::vector<lesson_fault>& faults) {
 }
 
 // Expects exactly one fault, of rule at file_line, whose message holds text.
-void expect_one(const fixture& f, lesson_rule rule, int file_line, const std::string& text) {
+void expect_one(const lesson_builder& f, lesson_rule rule, int file_line, const std::string& text) {
     std::vector<lesson_fault> faults = check_lesson(f.bytes());
     ASSERT_EQ(faults.size(), 1u) << dump(faults);
     EXPECT_EQ(faults[0].rule, rule) << dump(faults);
@@ -101,7 +54,7 @@ std::vector<std::string> page_of(int n) {
 }
 
 TEST(LessonCheck, TheFixtureAndTheLimitsOfEveryRulePass) {
-    fixture f;
+    lesson_builder f;
     f.page(0, 1) = page_of(24);                      // rows 1 to 24, and row 24 left blank
     f.page(0, 1)[23] = "";
     f.page(1, 2) = page_of(16);                      // after a drill: rows 11 to 23 with a two-row typed text
@@ -133,21 +86,21 @@ TEST(LessonCheck, ControlCharactersOtherThanLineEndsAndPageEnds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fixture f;
+        lesson_builder f;
         f.page(2, 3)[1] = c.line;
         expect_one(f, lesson_rule::control_char, line_of(f, "ΣΗΜΑΔΙ"), c.text);
     }
 }
 
 TEST(LessonCheck, AFormFeedMustStandAloneAndHaveALineFeedBehindIt) {
-    fixture f;
+    lesson_builder f;
     f.page(3, 2)[1] = "ΣΗΜΑΔΙ\f";
     expect_one(f, lesson_rule::page_end, line_of(f, "ΣΗΜΑΔΙ"), "section 3 page 2, line 2: a form feed shares its line");
 
-    fixture g;
+    lesson_builder g;
     std::string text = g.utf8();
     text.pop_back();  // the line feed behind the print block's end line
-    std::vector<lesson_fault> faults = check_lesson(fixture::cp737(text));
+    std::vector<lesson_fault> faults = check_lesson(cp737_of(text));
     ASSERT_EQ(faults.size(), 1u) << dump(faults);
     EXPECT_EQ(faults[0].rule, lesson_rule::page_end);
     EXPECT_NE(faults[0].message.find("print block, line 2: the page-end line has no line feed behind its form feed"),
@@ -156,11 +109,11 @@ TEST(LessonCheck, AFormFeedMustStandAloneAndHaveALineFeedBehindIt) {
 }
 
 TEST(LessonCheck, ThePageCountMustMatchTheSections) {
-    fixture extra;
+    lesson_builder extra;
     extra.sections[4].push_back({"         Τίτλος"});
     expect_one(extra, lesson_rule::page_count, 0, "72 page-end lines; the layout has 71");
 
-    fixture missing;
+    lesson_builder missing;
     missing.sections[8].pop_back();
     std::vector<lesson_fault> faults = check_lesson(missing.bytes());
     ASSERT_FALSE(faults.empty());
@@ -169,7 +122,7 @@ TEST(LessonCheck, ThePageCountMustMatchTheSections) {
 }
 
 TEST(LessonCheck, ALineOf80CharactersIsTooLongEverywhere) {
-    fixture section, menu, print;
+    lesson_builder section, menu, print;
     section.page(5, 3)[1] = "ΣΗΜΑΔΙ" + std::string(74, 'x');
     expect_one(section, lesson_rule::line_length, line_of(section, "ΣΗΜΑΔΙ"), "section 5 page 3, line 2: the line has 80");
     menu.menu[3] = "ΣΗΜΑΔΙ" + std::string(74, 'x');
@@ -179,16 +132,16 @@ TEST(LessonCheck, ALineOf80CharactersIsTooLongEverywhere) {
 }
 
 TEST(LessonCheck, TitleLines) {
-    fixture long_title;
+    lesson_builder long_title;
     long_title.page(6, 2)[0] = "         ΣΗΜΑΔΙ" + std::string(50, 'x');
     expect_one(long_title, lesson_rule::title_line, line_of(long_title, "ΣΗΜΑΔΙ"),
                "section 6 page 2, line 1: the title line has 65 characters");
 
-    fixture hidden;
+    lesson_builder hidden;
     hidden.page(7, 5)[0] = "    ΣΗΜΑΔΙ";
     expect_one(hidden, lesson_rule::title_line, line_of(hidden, "ΣΗΜΑΔΙ"), "first nine characters");
 
-    fixture empty;
+    lesson_builder empty;
     empty.page(0, 3).clear();
     std::vector<lesson_fault> faults = check_lesson(empty.bytes());
     ASSERT_EQ(faults.size(), 1u) << dump(faults);
@@ -197,14 +150,14 @@ TEST(LessonCheck, TitleLines) {
 }
 
 TEST(LessonCheck, APageMustEndAboveTheFooterRow) {
-    fixture plain;
+    lesson_builder plain;
     plain.page(0, 1) = page_of(25);
     plain.page(0, 1)[23] = "";
     plain.page(0, 1)[24] = "ΣΗΜΑΔΙ";
     expect_one(plain, lesson_rule::fit, line_of(plain, "ΣΗΜΑΔΙ"), "section 0 page 1, line 25: the page runs into row 25");
 
     // An empty line on row 25 is still a line too many.
-    fixture blank;
+    lesson_builder blank;
     blank.page(0, 2) = page_of(25);
     blank.page(0, 2)[22] = "ΣΗΜΑΔΙ";
     blank.page(0, 2)[23] = "";
@@ -215,7 +168,7 @@ TEST(LessonCheck, APageMustEndAboveTheFooterRow) {
 TEST(LessonCheck, APageAfterADrillPageMustFitWithTheDrillBlock) {
     // The typed text takes two rows when it runs over 80 characters: 16 lines fit, 17 do not.
     // Line 17 stands on row 24 with a typed text of one row, and on row 25 with one of two.
-    fixture two_rows;
+    lesson_builder two_rows;
     two_rows.page(1, 2) = page_of(17);
     two_rows.page(1, 2)[15] = "";
     two_rows.page(1, 2)[16] = "ΣΗΜΑΔΙ";
@@ -230,7 +183,7 @@ TEST(LessonCheck, APageAfterADrillPageMustFitWithTheDrillBlock) {
               std::string::npos)
         << dump(faults);
 
-    fixture one_row;
+    lesson_builder one_row;
     one_row.page(8, 10) = page_of(18);
     one_row.page(8, 10)[15] = "";  // row 24 with a typed text of two rows
     one_row.page(8, 10)[16] = "";
@@ -239,7 +192,7 @@ TEST(LessonCheck, APageAfterADrillPageMustFitWithTheDrillBlock) {
                "section 8 page 10, line 18: the page runs into row 25, below row 24 with the drill block");
 
     // A title line of 64 characters makes an 80-character header, which takes two rows.
-    fixture wide_header;
+    lesson_builder wide_header;
     wide_header.page(0, 4) = page_of(24);
     wide_header.page(0, 4)[0] = "         " + std::string(55, 'x');
     wide_header.page(0, 4)[22] = "";
@@ -248,7 +201,7 @@ TEST(LessonCheck, APageAfterADrillPageMustFitWithTheDrillBlock) {
 }
 
 TEST(LessonCheck, APageAfterADrillPageNeedsTwoLinesForTheBlock) {
-    fixture f;
+    lesson_builder f;
     f.page(4, 4) = {"         ΣΗΜΑΔΙ"};
     expect_one(f, lesson_rule::drill_block, line_of(f, "ΣΗΜΑΔΙ") + 1, "section 4 page 4, line 1: the page follows a drill page");
 }
@@ -274,7 +227,7 @@ TEST(LessonCheck, Row24StaysBlankForATerminalOf24Rows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.section) + "/" + std::to_string(c.page) + " line " + std::to_string(c.line));
-        fixture f;
+        lesson_builder f;
         f.page(c.section, c.page) = page_of(c.lines);
         f.page(c.section, c.page)[c.line - 1] = c.text;
         f.page(c.section, c.page)[c.line - 2] = "ΜΑΡΚ";
@@ -285,7 +238,7 @@ TEST(LessonCheck, Row24StaysBlankForATerminalOf24Rows) {
     }
 
     // The menu too: its row 24 lies between the last choice and the prompt.
-    fixture menu;
+    lesson_builder menu;
     menu.menu[23] = "       ΣΗΜΑΔΙ";
     expect_one(menu, lesson_rule::hidden_row, line_of(menu, "ΣΗΜΑΔΙ"), "menu, line 24: text at row 24, column 8");
 }
@@ -308,7 +261,7 @@ TEST(LessonCheck, TheDrillBoxCellsStayEmptyOnDrillPagesAndTheDemonstrationPage) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.section) + "/" + std::to_string(c.page) + " line " + std::to_string(c.line));
-        fixture f;
+        lesson_builder f;
         f.page(c.section, c.page) = page_of(c.lines);
         f.page(c.section, c.page)[c.line - 1] = c.text;
         f.page(c.section, c.page)[c.line - 2] = "ΣΗΜΑΔΙ";
@@ -320,33 +273,33 @@ TEST(LessonCheck, TheDrillBoxCellsStayEmptyOnDrillPagesAndTheDemonstrationPage) 
 }
 
 TEST(LessonCheck, TheMenuHas25LinesAndItsPromptEndsInColumn12) {
-    fixture short_menu;
+    lesson_builder short_menu;
     short_menu.menu.pop_back();
     expect_one(short_menu, lesson_rule::menu, line_of(short_menu, "\f"), "the menu page has 24 lines");
 
-    fixture long_menu;
+    lesson_builder long_menu;
     long_menu.menu.push_back("Επιλογή a-j:");
     expect_one(long_menu, lesson_rule::menu, line_of(long_menu, "\f"), "the menu page has 26 lines");
 
-    fixture prompt;
+    lesson_builder prompt;
     prompt.menu[24] = "Επιλογή a-j";
     expect_one(prompt, lesson_rule::menu, line_of(prompt, "Επιλογή a-j\n"), "menu, line 25: the prompt ends in column 11");
 }
 
 TEST(LessonCheck, ThePrintBlockHasItsEndLineNothingBehindAndAtMost60Lines) {
-    fixture no_end;
+    lesson_builder no_end;
     std::string text = no_end.utf8();
     text.resize(text.size() - 2);  // the end line
-    std::vector<lesson_fault> faults = check_lesson(fixture::cp737(text));
+    std::vector<lesson_fault> faults = check_lesson(cp737_of(text));
     ASSERT_EQ(faults.size(), 1u) << dump(faults);
     EXPECT_EQ(faults[0].rule, lesson_rule::print_block);
     EXPECT_NE(faults[0].message.find("without the print block's end line"), std::string::npos);
 
-    fixture behind;
+    lesson_builder behind;
     behind.tail = "ΣΗΜΑΔΙ\n";
     expect_one(behind, lesson_rule::print_block, line_of(behind, "ΣΗΜΑΔΙ"), "text behind the print block's end line");
 
-    fixture long_block;
+    lesson_builder long_block;
     long_block.print_block = lines(61, "Περίληψη.");
     long_block.print_block[60] = "ΣΗΜΑΔΙ";
     expect_one(long_block, lesson_rule::print_block, line_of(long_block, "ΣΗΜΑΔΙ"), "print block, line 61: the print block has 61 lines");
@@ -370,17 +323,15 @@ int run_tool(const std::string& path, std::string* output, const std::string& na
 }
 
 TEST(LessonCheck, TheToolNamesFileLinePageAndLineAndFailsOnAFault) {
-    char dir[] = "/tmp/lesson_check_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string path = std::string(dir) + "/TUTR.TXT";
+    std::string path = temp_folder() + "/TUTR.TXT";
 
-    fixture good;
+    lesson_builder good;
     std::ofstream(path, std::ios::binary) << good.bytes();
     std::string output;
     EXPECT_EQ(run_tool(path, &output), 0) << output;
     EXPECT_EQ(output, "");
 
-    fixture bad;
+    lesson_builder bad;
     bad.page(1, 2) = page_of(17);
     bad.page(1, 2)[15] = "";
     bad.page(1, 2)[16] = "ΣΗΜΑΔΙ";
@@ -400,8 +351,6 @@ TEST(LessonCheck, TheToolNamesFileLinePageAndLineAndFailsOnAFault) {
     output.clear();
     EXPECT_EQ(run_tool(path, &output, "course/tutr.txt"), 1) << output;
     EXPECT_EQ(output.rfind("course/tutr.txt:25: menu, line 25: ", 0), 0u) << output;
-    std::remove(path.c_str());
-    rmdir(dir);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/cp737.h"
-#include "shell/shell.h"
+#include "viewer/lesson_lookup.h"
 #include "tools/lesson_check.h"
 
 static bool read_all(const char* path, std::string* out) {

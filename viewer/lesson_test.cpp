@@ -1,3 +1,4 @@
+#include "drill/drill_table.h"
 #include "viewer/lesson.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "drill/convert.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 

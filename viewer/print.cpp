@@ -1,11 +1,12 @@
+#include "viewer/print.h"
+
 #include <cstring>
 
 #include "console/console.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
 #include "viewer/lesson.h"
-#include "viewer/viewer.h"
 
 // The line that ends the print block: a form feed alone.
 constexpr const char* END_LINE = "\f\n";

@@ -3,49 +3,16 @@
 
 #include <vector>
 
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
-#include "shell/shell.h"
+#include "platform/printer_fake.h"
+#include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 #include "viewer/lesson.h"
+#include "viewer/print.h"
 #include "viewer/viewer.h"
-
-// A printer that records what it is sent and fails where a test says.
-struct fake_printer : printer_device {
-    bool reachable = true;
-    std::string job;                // bytes of the job under way
-    std::vector<std::string> jobs;  // jobs handed over
-    int sends = 0;
-    int fail_send_at = -1;          // the send that fails (counted from 0), -1 for none
-    int failing_submits = 0;        // submits that fail before one succeeds
-    int submits = 0;
-
-    bool begin() override {
-        job.clear();
-        return reachable;
-    }
-    long send(const char* b, std::size_t n) override {
-        if (sends++ == fail_send_at) {
-            errno = EIO;
-            return -1;
-        }
-        job.append(b, n);
-        return static_cast<long>(n);
-    }
-    long submit() override {
-        ++submits;
-        if (failing_submits > 0) {
-            --failing_submits;
-            errno = EIO;
-            return -1;
-        }
-        jobs.push_back(job);
-        return 0;
-    }
-    void discard() override { job.clear(); }
-};
 
 // The answers the user gives in the dialog, and the faults it was shown.
 static std::vector<int> answers;
@@ -67,7 +34,7 @@ static std::string lesson_with(const std::string& print_block) {
 }
 
 struct PrintTest : LessonFileTest {
-    fake_printer printer;
+    printer_fake printer;
     void SetUp() override {
         LessonFileTest::SetUp();
         printer_use(&printer);
@@ -178,7 +145,7 @@ TEST_F(PrintTest, AFailedHandOverLeavesNoJobAndNoSecondTry) {
 }
 
 TEST(CloseQuietly, FailsEveryFaultWithoutTheDialogAndPutsTheHandlerBack) {
-    fake_printer printer;
+    printer_fake printer;
     printer_use(&printer);
     deverr_install(scripted_handler);
     faults_seen.clear();

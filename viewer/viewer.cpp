@@ -1,10 +1,12 @@
+#include "viewer/print.h"
 #include "viewer/viewer.h"
 
 #include <cstring>
 
 #include "console/console.h"
 #include "drill/drill.h"
-#include "shell/shell.h"
+#include "viewer/lesson_file.h"
+#include "drill/drill_table.h"
 #include "viewer/lesson.h"
 
 // The section whose page 5 prints the instructions on Enter.

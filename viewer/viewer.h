@@ -7,9 +7,3 @@ constexpr int DEMO_PAGE = 9;
 
 // Shows the pages of section 0..8 until the user leaves it.
 void view_section(int section);
-struct print_stream;
-
-// Sends the lesson file's print block to the printer; moves the lesson file.
-void print_instructions();
-// Closes a printer stream with every fault of the close failed at once, no dialog.
-void close_quietly(print_stream* stream);

@@ -5,22 +5,27 @@
 
 #include <functional>
 
-#include "console/memory_terminal.h"
-#include "shell/shell.h"
+#include "console/terminal_fake.h"
+#include "platform/disk_fake.h"
+#include "viewer/lesson_file.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 #include "drill/tone.h"
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
+#include "drill/drill_table.h"
+#include "testing/lesson_builder.h"
 #include "viewer/lesson.h"
 
 // A lesson file of the real layout whose page p of section s reads "S<s> P<p>".
 static std::string lesson_fixture() {
-    std::string t = "menu\n\f\n";
-    for (int s = 0; s < SECTION_COUNT; ++s)
-        for (int p = 1; p <= section_page_counts[s]; ++p)
-            t += "title\nS" + std::to_string(s) + " P" + std::to_string(p) + "\nthird\n\f\n";
-    return t + "print block\n\f\n";
+    lesson_builder b;
+    b.menu = {"menu"};
+    b.every_page([](int s, int p) {
+        return std::vector<std::string>{"title", "S" + std::to_string(s) + " P" + std::to_string(p), "third"};
+    });
+    b.print_block = {"print block"};
+    return b.utf8();
 }
 
 struct ViewerTest : LessonFileTest {
@@ -87,12 +92,16 @@ TEST_F(ViewerTest, F1LeavesFromAnyPage) {
 
 TEST_F(ViewerTest, PageUpReturnsToEarlierPagesWithoutANewScan) {
     open_lesson(lesson_fixture());
+    // The file is read a byte at a time, so that the bytes read are the characters taken.
+    disk_fake disk;
+    disk.piece = 1;
+    disk_use(&disk);
     std::vector<long> read_at_wait;
     term.before_read = [&](bool wait) {
         if (!wait)
             return;
         seen.push_back(screen_text(2, 1, 6) + "|" + screen_text(1, 64, 79));
-        read_at_wait.push_back(lesson_file.chars_read);
+        read_at_wait.push_back(disk.bytes);
     };
     std::deque<key_code> keys(11, KEY_PGDN);
     for (int i = 0; i < 11; ++i)
@@ -100,6 +109,7 @@ TEST_F(ViewerTest, PageUpReturnsToEarlierPagesWithoutANewScan) {
     keys.push_back(KEY_PGDN);
     keys.push_back(KEY_F1);
     view(8, keys);
+    disk_use(nullptr);
     ASSERT_EQ(seen.size(), 24u);
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(seen[i], page(8, i + 1));
@@ -195,39 +205,25 @@ TEST_F(ViewerTest, APositionThatCannotBeReturnedToIsFatal) {
         ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
 }
 
-// A rewind that fails, at the menu's redraw or before a section's scan, is a fault of the
-// lesson file: the stream must not go on from where it stood.
+// A rewind that fails before a section's scan is a fault of the lesson file: the stream
+// must not go on from where it stood.
 TEST_F(ViewerTest, ARewindThatFailsIsFatal) {
-    struct {
-        const char* where;
-        std::function<void()> run;
-    } cases[] = {
-        {"menu", [] { run_menu(); }},
-        {"section", [] { view_section(1); }},
-    };
-    for (const auto& c : cases) {
-        open_lesson(lesson_fixture());
-        // The whole file is buffered by the menu page; then the file loses its positions.
-        show_page(MENU_SECTION, 1, nullptr);
-        int pipe_fds[2];
-        ASSERT_EQ(pipe(pipe_fds), 0);
-        ::close(pipe_fds[1]);
-        term.script = {KEY_F1, 'j'};
-        EXPECT_EXIT(
-            {
-                dup2(pipe_fds[0], lesson_file.fd);
-                c.run();
-            },
-            ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT")
-            << c.where;
-        ::close(pipe_fds[0]);
-    }
+    open_lesson(lesson_fixture());
+    int pipe_end = pipe_without_positions();
+    term.script = {KEY_F1, 'j'};
+    EXPECT_EXIT(
+        {
+            dup2(pipe_end, lesson_file.fd);
+            view_section(1);
+        },
+        ::testing::ExitedWithCode(1), "Πρόβλημα στο αρχείο TUTR.TXT");
+    ::close(pipe_end);
 }
 
 // The viewer with drills that run on a fake clock and tone, and keys typed at given waits.
 struct ViewerDrillTest : ViewerTest {
-    fake_clock clock;
-    fake_tone tone;
+    clock_fake clock;
+    tone_fake tone;
     // Keys the user types while the viewer waits, one group per wait (the first key of a
     // group is what the wait returns; the rest are read by the drill that it may start).
     std::deque<std::vector<key_code>> at_waits;

@@ -1,4 +1,4 @@
-#include "console/memory_terminal.h"
+#include "console/terminal_fake.h"
 
 #include "console/cp737.h"
 
@@ -12,6 +12,6 @@ std::string screen_text(int row, int from, int to) {
     return out;
 }
 
-std::pair<int, int> cursor_position(const memory_terminal& t) {
+std::pair<int, int> cursor_position(const terminal_fake& t) {
     return {t.cursor / SCREEN_COLS + 1, t.cursor % SCREEN_COLS + 1};
 }

@@ -13,7 +13,7 @@ struct script_exhausted : std::runtime_error {
     script_exhausted() : std::runtime_error("the program waited for a key beyond the script") {}
 };
 
-struct memory_terminal : terminal {
+struct terminal_fake : terminal_device {
     // Keys already typed, waiting to be read; kbd_flush empties it.
     std::deque<key_code> typed;
     // Keys the user types one at a time whenever the program waits and nothing is typed.
@@ -64,4 +64,4 @@ struct memory_terminal : terminal {
 // The text of a row of the grid, columns from..to, as UTF-8.
 std::string screen_text(int row, int from = 1, int to = 80);
 // The 1-based row and column of the visible cursor.
-std::pair<int, int> cursor_position(const memory_terminal& t);
+std::pair<int, int> cursor_position(const terminal_fake& t);

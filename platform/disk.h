@@ -1,0 +1,14 @@
+// The disk binding: how the program's files are read on this machine.
+#pragma once
+
+struct disk_device {
+    virtual ~disk_device() = default;
+    // Reads up to n bytes of fd into buf, as read(2): the count, 0 at the end, or -1 with
+    // errno set.
+    virtual long read(int fd, void* buf, unsigned long n) = 0;
+};
+
+// The binding in use; the system's read(2) unless a test put another in place.
+disk_device* current_disk();
+// Puts a binding in place (null for the system's).
+void disk_use(disk_device* device);

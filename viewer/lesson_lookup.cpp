@@ -1,0 +1,59 @@
+#include "viewer/lesson_lookup.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "viewer/lesson_file.h"
+#include "viewer/lesson.h"
+
+// Whether path names a file that can be read.
+static bool readable(const char* path) { return access(path, R_OK) == 0; }
+
+const char* find_lesson_file() {
+    static char path[PATH_MAX + 32];
+    const char* name = section_names[0];
+    if (readable(name))
+        return name;
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = 0;
+        char* slash = std::strrchr(exe, '/');
+        if (slash) {
+            *slash = 0;
+            std::snprintf(path, sizeof path, "%s/%s", exe, name);
+            if (readable(path))
+                return path;
+            std::snprintf(path, sizeof path, "%s/../share/tutr/%s", exe, name);
+            if (readable(path))
+                return path;
+        }
+    }
+    return name;
+}
+
+int check_lesson_file(const char* name, std::uint32_t expected) {
+    file_stream s;
+    if (!file_open(&s, name, true))
+        fatal_error(FATAL_MESSAGE);
+    long length = file_length(&s);
+    if (length < 0) {
+        file_close(&s);
+        fatal_error(FATAL_MESSAGE);
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(length); ++i) {
+        int b = file_getc(&s);
+        if (b == FILE_END) {
+            file_close(&s);
+            fatal_error(FATAL_MESSAGE);
+        }
+        sum = sum_step(sum, i, static_cast<unsigned char>(b));
+    }
+    if (!file_close(&s))
+        fatal_error(FATAL_MESSAGE);
+    return sum == expected ? 0 : 1;
+}
+

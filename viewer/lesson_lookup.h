@@ -1,0 +1,16 @@
+// Finding the lesson file and checking its sum before the run opens it.
+#pragma once
+
+#include <cstdint>
+
+// The path of the lesson file: in the current directory, else beside the program, else
+// in the installed share folder beside the program's bin folder.
+const char* find_lesson_file();
+// 0 when the file's position-weighted sum equals expected, else 1; a file that cannot
+// be read ends the program.
+int check_lesson_file(const char* name, std::uint32_t expected);
+
+// The sum after adding byte b at 1-based position i, modulo 2^32.
+constexpr std::uint32_t sum_step(std::uint32_t sum, std::uint32_t i, unsigned char b) {
+    return sum + i * b;
+}
