@@ -1,4 +1,3 @@
-#include "platform/disk_fake.h"
 #include "platform/fault.h"
 
 #include <gtest/gtest.h>
@@ -12,23 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/disk_fake.h"
+#include "platform/fault_fake.h"
 #include "platform/textfile.h"
 
 namespace {
 
-// The faults the fake handler was asked about, and the answers it gives in turn.
-std::vector<device_fault> asked;
-std::deque<int> answers;
-
-int fake_handler(const device_fault& fault) {
-    asked.push_back(fault);
-    int a = answers.empty() ? DEVERR_FAIL : answers.front();
-    if (!answers.empty())
-        answers.pop_front();
-    // A handler may leave errno changed; the failure must still report the device's.
-    errno = ENOENT;
-    return a;
-}
+// The faults the handler was asked about, and the answers it gives in turn. A handler may
+// leave errno changed; the failure must still report the device's.
+fault_fake faults;
 
 // A device operation that fails with err for its first `failures` calls, then gives 42.
 struct flaky_op {
@@ -47,11 +38,14 @@ struct flaky_op {
 struct FaultHook : ::testing::Test {
     deverr_handler previous = nullptr;
     void SetUp() override {
-        asked.clear();
-        answers.clear();
-        previous = deverr_install(fake_handler);
+        faults = fault_fake{};
+        faults.errno_after = ENOENT;
+        previous = fault_fake_use(&faults);
     }
-    void TearDown() override { deverr_install(previous); }
+    void TearDown() override {
+        fault_fake_use(nullptr);
+        deverr_install(previous);
+    }
 };
 
 // errno, the error code for a read and for a write.
@@ -89,8 +83,8 @@ TEST(DescribeFault, PrinterFaultIsPrnNotReadyOnAWrite) {
 }
 
 TEST_F(FaultHook, InstallReturnsTheHandlerItReplaces) {
-    EXPECT_EQ(deverr_install(nullptr), fake_handler);
-    EXPECT_EQ(deverr_install(fake_handler), nullptr);
+    EXPECT_EQ(deverr_install(nullptr), fault_fake_handler);
+    EXPECT_EQ(deverr_install(fault_fake_handler), nullptr);
 }
 
 // Failures of the operation, the answers given, and what the call comes to.
@@ -113,8 +107,8 @@ TEST_F(FaultHook, RetryRepeatsTheOperationAndFailReturnsTheFailure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        asked.clear();
-        answers.assign(c.answers.begin(), c.answers.end());
+        faults.asked.clear();
+        faults.answers.assign(c.answers.begin(), c.answers.end());
         flaky_op op{c.failures, c.err};
         errno = 0;
         long r = device_call(DISK_READ, [&] { return op.run(); });
@@ -123,8 +117,8 @@ TEST_F(FaultHook, RetryRepeatsTheOperationAndFailReturnsTheFailure) {
             EXPECT_EQ(errno, c.err);
         }
         EXPECT_EQ(op.calls, c.calls);
-        ASSERT_EQ(static_cast<int>(asked.size()), c.asks);
-        for (const auto& f : asked)
+        ASSERT_EQ(static_cast<int>(faults.asked.size()), c.asks);
+        for (const auto& f : faults.asked)
             EXPECT_EQ(f.error_code, describe_fault(DISK_READ, c.err).error_code);
     }
 }
@@ -134,21 +128,21 @@ TEST_F(FaultHook, WithoutAHandlerEveryFaultFails) {
     flaky_op op{1, EIO};
     EXPECT_EQ(device_call(DISK_READ, [&] { return op.run(); }), -1);
     EXPECT_EQ(op.calls, 1);
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(faults.asked.empty());
 }
 
 TEST_F(FaultHook, AFaultAfterAPrinterFaultStartsAfresh) {
-    answers = {DEVERR_RETRY, DEVERR_FAIL};
+    faults.answers = {DEVERR_RETRY, DEVERR_FAIL};
     flaky_op printer{1, EIO};
     EXPECT_EQ(device_call(PRINTER_WRITE, [&] { return printer.run(); }), 42);
     flaky_op disk{1, EIO};
     EXPECT_EQ(device_call(DISK_READ, [&] { return disk.run(); }), -1);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_FALSE(asked[0].is_disk);
-    EXPECT_TRUE(asked[1].is_disk);
-    EXPECT_FALSE(asked[1].is_write);
-    EXPECT_EQ(asked[1].error_code, 11u);
-    EXPECT_EQ(std::string(asked[1].device_name, sizeof asked[1].device_name), "        ");
+    ASSERT_EQ(faults.asked.size(), 2u);
+    EXPECT_FALSE(faults.asked[0].is_disk);
+    EXPECT_TRUE(faults.asked[1].is_disk);
+    EXPECT_FALSE(faults.asked[1].is_write);
+    EXPECT_EQ(faults.asked[1].error_code, 11u);
+    EXPECT_EQ(std::string(faults.asked[1].device_name, sizeof faults.asked[1].device_name), "        ");
 }
 
 TEST_F(FaultHook, DeviceReadPassesDataAndAsksOnErrors) {
@@ -157,18 +151,18 @@ TEST_F(FaultHook, DeviceReadPassesDataAndAsksOnErrors) {
     ASSERT_EQ(write(fds[1], "abc", 3), 3);
     char buf[8];
     EXPECT_EQ(device_read(fds[0], buf, sizeof buf), 3);
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(faults.asked.empty());
     close(fds[0]);
     close(fds[1]);
 
     // A directory opens, and every read of it fails: a fault that the handler hears of.
     int dir = open(".", O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dir, 0);
-    answers = {DEVERR_RETRY, DEVERR_FAIL};
+    faults.answers = {DEVERR_RETRY, DEVERR_FAIL};
     EXPECT_EQ(device_read(dir, buf, sizeof buf), -1);
     EXPECT_EQ(errno, EISDIR);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0].error_code, 12u);
+    ASSERT_EQ(faults.asked.size(), 2u);
+    EXPECT_EQ(faults.asked[0].error_code, 12u);
     close(dir);
 }
 
@@ -179,18 +173,18 @@ TEST_F(FaultHook, FileStreamReadsGoThroughTheHook) {
     disk_fake disk;
     disk.fail_from = 1;
     disk_use(&disk);
-    answers = {DEVERR_RETRY, DEVERR_FAIL};
+    faults.answers = {DEVERR_RETRY, DEVERR_FAIL};
     EXPECT_EQ(file_getc(&s), FILE_END);
     disk_use(nullptr);
     EXPECT_TRUE(s.failed);
-    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(faults.asked.size(), 2u);
     file_close(&s);
 }
 
 TEST_F(FaultHook, OpenErrorsNeverReachTheHandler) {
     file_stream s;
     EXPECT_FALSE(file_open(&s, "no such folder/TUTR.TXT", false));
-    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(faults.asked.empty());
 }
 
 }  // namespace

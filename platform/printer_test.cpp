@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/fault.h"
+#include "platform/fault_fake.h"
 #include "testing/cups_server.h"
 #include "testing/fixtures.h"
 
@@ -46,18 +47,7 @@ exit 2
 )";
 
 // The faults the printer asked about, and the answers given in turn.
-static std::vector<device_fault> printer_faults;
-static std::vector<int> printer_answers;
-static std::function<void()> on_fault;
-static int answer_in_turn(const device_fault& f) {
-    printer_faults.push_back(f);
-    if (on_fault)
-        on_fault();
-    int a = printer_answers.empty() ? DEVERR_FAIL : printer_answers.front();
-    if (!printer_answers.empty())
-        printer_answers.erase(printer_answers.begin());
-    return a;
-}
+static fault_fake printer_faults;
 
 struct StandInLp : ::testing::Test {
     std::string bin = temp_folder();
@@ -71,16 +61,14 @@ struct StandInLp : ::testing::Test {
         path = std::make_unique<env_override>("PATH", bin + ":/usr/bin:/bin");
         lpdest = std::make_unique<env_override>("LPDEST", nullptr);
         printer = std::make_unique<env_override>("PRINTER", nullptr);
-        printer_faults.clear();
-        printer_answers.clear();
-        on_fault = nullptr;
-        previous = deverr_install(answer_in_turn);
+        printer_faults = fault_fake{};
+        previous = fault_fake_use(&printer_faults);
     }
     void TearDown() override {
         deverr_install(previous);
         printer_time_limit_use(0);
         printer_wait_use(nullptr);
-        on_fault = nullptr;
+        printer_faults.on_question = nullptr;
         for (int n = 0; n < calls(); ++n) {
             unlink((bin + "/call." + std::to_string(n)).c_str());
             unlink((bin + "/pid." + std::to_string(n)).c_str());
@@ -145,9 +133,9 @@ TEST_F(StandInLp, NoDestinationFailsWithoutAQuestionUnlessAPrinterWasNamed) {
         std::unique_ptr<env_override> named;
         if (c.variable)
             named = std::make_unique<env_override>(c.variable, "office");
-        printer_faults.clear();
+        printer_faults.asked.clear();
         EXPECT_FALSE(print_job()) << c.mode << " " << (c.variable ? c.variable : "");
-        EXPECT_EQ(printer_faults.size(), c.asked ? 1u : 0u) << c.mode << " " << (c.variable ? c.variable : "");
+        EXPECT_EQ(printer_faults.asked.size(), c.asked ? 1u : 0u) << c.mode << " " << (c.variable ? c.variable : "");
     }
 }
 
@@ -156,25 +144,25 @@ TEST_F(StandInLp, NoDestinationFailsWithoutAQuestionUnlessAPrinterWasNamed) {
 TEST_F(StandInLp, AnLpPastItsTimeLimitIsEndedAndTheFaultHookAnswers) {
     printer_time_limit_use(300);
     mode("hang");
-    printer_answers = {DEVERR_RETRY, DEVERR_FAIL};
+    printer_faults.answers = {DEVERR_RETRY, DEVERR_FAIL};
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(print_job());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    ASSERT_EQ(printer_faults.size(), 2u);
-    EXPECT_EQ(printer_faults[0].error_code, 2u);  // not ready
-    EXPECT_TRUE(printer_faults[0].is_write);
-    EXPECT_EQ(std::string(printer_faults[0].device_name, 3), "PRN");
+    ASSERT_EQ(printer_faults.asked.size(), 2u);
+    EXPECT_EQ(printer_faults.asked[0].error_code, 2u);  // not ready
+    EXPECT_TRUE(printer_faults.asked[0].is_write);
+    EXPECT_EQ(std::string(printer_faults.asked[0].device_name, 3), "PRN");
     ASSERT_EQ(calls(), 2);
     EXPECT_TRUE(call_ended(0));
     EXPECT_TRUE(call_ended(1));
 
     // The queue answers again while the question is asked: Retry prints the whole job.
-    printer_faults.clear();
-    printer_answers = {DEVERR_RETRY};
+    printer_faults.asked.clear();
+    printer_faults.answers = {DEVERR_RETRY};
     mode("hang");
-    on_fault = [this] { mode("ok"); };
+    printer_faults.on_question = [this] { mode("ok"); };
     EXPECT_TRUE(print_job());
-    EXPECT_EQ(printer_faults.size(), 1u);
+    EXPECT_EQ(printer_faults.asked.size(), 1u);
     ASSERT_EQ(calls(), 4);
     EXPECT_EQ(read_file(bin + "/call.3"), "job\r\n");
     EXPECT_TRUE(call_ended(2));
@@ -188,7 +176,7 @@ TEST_F(StandInLp, TheWaitingHookRunsWhileLpWorks) {
     printer_wait_use([] { ++ticks; });
     EXPECT_TRUE(print_job());
     EXPECT_GT(ticks, 0);
-    EXPECT_TRUE(printer_faults.empty());
+    EXPECT_TRUE(printer_faults.asked.empty());
     EXPECT_EQ(read_file(bin + "/call.0"), "job\r\n");
 }
 
@@ -217,14 +205,14 @@ struct CupsWithoutQueue : CupsQueue {
 // one that cannot be opened, without a question to the fault hook.
 TEST_F(CupsWithoutQueue, ThePrinterCannotBeOpenedAndNothingIsAsked) {
     env_override home("HOME", dir), lpdest("LPDEST", nullptr), printer("PRINTER", nullptr);
-    printer_faults.clear();
-    deverr_handler previous = deverr_install(answer_in_turn);
+    printer_faults = fault_fake{};
+    deverr_handler previous = fault_fake_use(&printer_faults);
     print_stream s;
     ASSERT_TRUE(printer_open(&s));
     ASSERT_TRUE(printer_puts(&s, "job\n"));
     EXPECT_FALSE(printer_close(&s));
     deverr_install(previous);
-    EXPECT_TRUE(printer_faults.empty());
+    EXPECT_TRUE(printer_faults.asked.empty());
 }
 
 TEST_F(CupsQueue, AJobReachesTheQueueIntact) {

@@ -8,6 +8,7 @@
 #include "platform/printer.h"
 #include "platform/printer_fake.h"
 #include "viewer/lesson_file.h"
+#include "platform/fault_fake.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_fixture.h"
 #include "viewer/lesson.h"
@@ -15,15 +16,7 @@
 #include "viewer/viewer.h"
 
 // The answers the user gives in the dialog, and the faults it was shown.
-static std::vector<int> answers;
-static std::vector<device_fault> faults_seen;
-static int scripted_handler(const device_fault& f) {
-    faults_seen.push_back(f);
-    int a = answers.empty() ? DEVERR_FAIL : answers.front();
-    if (!answers.empty())
-        answers.erase(answers.begin());
-    return a;
-}
+static fault_fake faults;
 
 // A lesson file of the real layout with the given print block (UTF-8) after its pages.
 static std::string lesson_with(const std::string& print_block) {
@@ -38,13 +31,12 @@ struct PrintTest : LessonFileTest {
     void SetUp() override {
         LessonFileTest::SetUp();
         printer_use(&printer);
-        deverr_install(scripted_handler);
-        answers.clear();
-        faults_seen.clear();
+        faults = fault_fake{};
+        fault_fake_use(&faults);
     }
     void TearDown() override {
         printer_use(nullptr);
-        deverr_install(nullptr);
+        fault_fake_use(nullptr);
         LessonFileTest::TearDown();
     }
 };
@@ -68,7 +60,7 @@ TEST_F(PrintTest, ThePrintBlockGoesOutWithCrLfAndAFormFeed) {
         print_instructions();
         ASSERT_EQ(printer.jobs.size(), 1u) << testing::PrintToString(c.block);
         EXPECT_EQ(printer.jobs[0], c.job) << testing::PrintToString(c.block);
-        EXPECT_TRUE(faults_seen.empty());
+        EXPECT_TRUE(faults.asked.empty());
     }
     EXPECT_EQ(screen_text(25, 1, 23), "* Παρακαλώ περιμένετε *");
 }
@@ -103,32 +95,32 @@ TEST_F(PrintTest, NoPrinterMeansNothingIsSent) {
 TEST_F(PrintTest, FailInTheMiddleStopsThePrintoutAndTheDialogComesBackLater) {
     open_lesson_bytes(lesson_with("one\ntwo\nthree\n\f\n"));
     printer.fail_send_at = 2;  // the text of line two
-    answers = {DEVERR_FAIL};
+    faults.answers = {DEVERR_FAIL};
     print_instructions();
-    ASSERT_EQ(faults_seen.size(), 1u);
-    EXPECT_FALSE(faults_seen[0].is_disk);
-    EXPECT_TRUE(faults_seen[0].is_write);
-    EXPECT_EQ(std::string(faults_seen[0].device_name, 8), "PRN     ");
+    ASSERT_EQ(faults.asked.size(), 1u);
+    EXPECT_FALSE(faults.asked[0].is_disk);
+    EXPECT_TRUE(faults.asked[0].is_write);
+    EXPECT_EQ(std::string(faults.asked[0].device_name, 8), "PRN     ");
     // Nothing of a printout cut short reaches the queue.
     EXPECT_TRUE(printer.jobs.empty());
     EXPECT_EQ(printer.submits, 0);
     // The dialog's handler is in force again for the next fault.
-    EXPECT_EQ(deverr_install(scripted_handler), scripted_handler);
+    EXPECT_EQ(deverr_install(fault_fake_handler), fault_fake_handler);
     printer.fail_send_at = -1;
     printer.failing_submits = 1;
-    answers = {DEVERR_FAIL};
+    faults.answers = {DEVERR_FAIL};
     ASSERT_TRUE(file_rewind(&lesson_file));
     print_instructions();
-    EXPECT_EQ(faults_seen.size(), 2u);
+    EXPECT_EQ(faults.asked.size(), 2u);
 }
 
 TEST_F(PrintTest, RetryRepeatsTheFailedOperation) {
     open_lesson_bytes(lesson_with("one\ntwo\n\f\n"));
     printer.fail_send_at = 1;
     printer.failing_submits = 2;
-    answers = {DEVERR_RETRY, DEVERR_RETRY, DEVERR_RETRY};
+    faults.answers = {DEVERR_RETRY, DEVERR_RETRY, DEVERR_RETRY};
     print_instructions();
-    EXPECT_EQ(faults_seen.size(), 3u);
+    EXPECT_EQ(faults.asked.size(), 3u);
     EXPECT_EQ(printer.submits, 3);
     ASSERT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(printer.jobs[0], "one\r\ntwo\r\n\f");
@@ -137,9 +129,9 @@ TEST_F(PrintTest, RetryRepeatsTheFailedOperation) {
 TEST_F(PrintTest, AFailedHandOverLeavesNoJobAndNoSecondTry) {
     open_lesson_bytes(lesson_with("one\n\f\n"));
     printer.failing_submits = 5;
-    answers = {DEVERR_FAIL};
+    faults.answers = {DEVERR_FAIL};
     print_instructions();
-    EXPECT_EQ(faults_seen.size(), 1u);
+    EXPECT_EQ(faults.asked.size(), 1u);
     EXPECT_EQ(printer.submits, 1);
     EXPECT_TRUE(printer.jobs.empty());
 }
@@ -147,18 +139,18 @@ TEST_F(PrintTest, AFailedHandOverLeavesNoJobAndNoSecondTry) {
 TEST(CloseQuietly, FailsEveryFaultWithoutTheDialogAndPutsTheHandlerBack) {
     printer_fake printer;
     printer_use(&printer);
-    deverr_install(scripted_handler);
-    faults_seen.clear();
+    faults = fault_fake{};
+    fault_fake_use(&faults);
     print_stream s;
     ASSERT_TRUE(printer_open(&s));
     ASSERT_TRUE(printer_puts(&s, "text\n"));
     printer.failing_submits = 3;
     close_quietly(&s);
-    EXPECT_TRUE(faults_seen.empty());
+    EXPECT_TRUE(faults.asked.empty());
     EXPECT_EQ(printer.submits, 1);
     EXPECT_FALSE(printer_is_open(&s));
     close_quietly(&s);
     EXPECT_EQ(printer.submits, 1);
-    EXPECT_EQ(deverr_install(nullptr), scripted_handler);
+    EXPECT_EQ(deverr_install(nullptr), fault_fake_handler);
     printer_use(nullptr);
 }
