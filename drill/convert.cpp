@@ -37,6 +37,11 @@ int latin_keys_of_greek(unsigned char c, char keys[2]) {
     return 1;
 }
 
+key_code latin_layout_key(key_code k) {
+    int letter = k <= 0xFF ? table_position(greek_letters, static_cast<char>(k)) : -1;
+    return letter >= 0 ? static_cast<key_code>(static_cast<unsigned char>(latin_keys[letter])) : k;
+}
+
 void greek_from_latin(char* text) {
     char* out = text;
     bool tonos_pending = false;

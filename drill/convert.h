@@ -2,6 +2,7 @@
 // 737, with the semicolon as the tonos dead key.
 #pragma once
 
+#include "console/console.h"
 #include "console/cp737.h"
 
 // The Latin letter of each key, and the Greek letter that stands on it, position by
@@ -23,6 +24,9 @@ static_assert(text_length(latin_vowels) == 7 && text_length(tonos_vowels) == 7 &
 // (capitals, dialytika), which the conversion passes through. Returns how many keys: 0
 // when c is no Greek character.
 int latin_keys_of_greek(unsigned char c, char keys[2]);
+// A key as the Latin layout sends it: a small Greek letter becomes the Latin letter of its
+// key, so that a choice by letter works in either layout; any other key stays.
+key_code latin_layout_key(key_code k);
 // Converts typed Latin keys to Greek in place; the result is never longer.
 void greek_from_latin(char* text);
 // The vowel of tonos_vowels byte c without its tonos; any other byte is given back.

@@ -95,3 +95,19 @@ TEST(GreekLayout, EveryGreekCharacterBecomesTheLatinKeysOfItsPosition) {
         EXPECT_EQ(latin_keys_of_greek(static_cast<unsigned char>(b), keys), 0) << b;
     }
 }
+
+// A choice by letter in the Greek layout: the small letters become the Latin letters of
+// their keys; accented vowels, capitals, Latin letters and extended keys stay as they are.
+TEST(GreekLayout, AChoiceKeyIsTheLatinLetterOfItsKey) {
+    auto byte = [](const char* cp737) { return static_cast<key_code>(static_cast<unsigned char>(cp737[0])); };
+    const struct {
+        key_code in, out;
+    } cases[] = {
+        {byte(u8"α"_cp737), 'a'}, {byte(u8"β"_cp737), 'b'}, {byte(u8"ψ"_cp737), 'c'},
+        {byte(u8"ξ"_cp737), 'j'}, {byte(u8"ς"_cp737), 'w'}, {byte(u8"ω"_cp737), 'v'},
+        {byte(u8"ά"_cp737), byte(u8"ά"_cp737)}, {byte(u8"Α"_cp737), byte(u8"Α"_cp737)},
+        {'a', 'a'}, {'j', 'j'}, {' ', ' '}, {KEY_F1, KEY_F1}, {KEY_PGDN, KEY_PGDN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(latin_layout_key(c.in), c.out) << std::hex << c.in;
+}

@@ -9,6 +9,7 @@
 #include "console/caps.h"
 #include "console/console.h"
 #include "console/cp737.h"
+#include "drill/convert.h"
 #include "drill/drill.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
@@ -189,7 +190,7 @@ static int choose_item() {
     kbd_flush();
     for (;;) {
         caps_force_off();
-        key_code k = kbd_wait();
+        key_code k = latin_layout_key(kbd_wait());
         if (k >= 'a' && k < 'a' + PRACTICE_ITEMS)
             return k - 'a';
         if (k == 'j' || k == KEY_ESC)
@@ -226,7 +227,7 @@ static int choose_pace(const practice_item& item) {
     kbd_flush();
     for (;;) {
         caps_force_off();
-        key_code k = kbd_wait();
+        key_code k = latin_layout_key(kbd_wait());
         if (k >= 'a' && k < 'a' + PACE_COUNT)
             return PACES[k - 'a'].tenths;
         if (k == KEY_F1)
@@ -313,7 +314,7 @@ static bool show_result(const practice_item& item, int tenths, const char* line,
     kbd_flush();
     for (;;) {
         caps_force_off();
-        key_code k = kbd_wait();
+        key_code k = latin_layout_key(kbd_wait());
         if (k == ' ')
             return true;
         if (k == KEY_F1)

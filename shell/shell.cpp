@@ -19,15 +19,6 @@ void exit_program() {
     con_shutdown();
 }
 
-// A menu key as the Latin layout sends it: the Greek letters on a to j choose as they do.
-static key_code menu_key(key_code k) {
-    char keys[2];
-    if (k <= 0xFF && latin_keys_of_greek(static_cast<unsigned char>(k), keys) == 1 && keys[0] >= 'a' &&
-        keys[0] <= 'z')
-        return static_cast<key_code>(keys[0]);
-    return k;
-}
-
 void run_menu() {
     for (;;) {
         if (!file_rewind(&lesson_file))
@@ -38,7 +29,7 @@ void run_menu() {
         for (;;) {
             caps_force_off();
             // Waiting blocks instead of polling, so that the menu uses no CPU.
-            key_code k = menu_key(kbd_wait());
+            key_code k = latin_layout_key(kbd_wait());
             if (k >= 'a' && k <= 'i') {
                 view_section(k - 'a');
                 break;
