@@ -109,12 +109,7 @@ void con_show() {
         term->show(cells, cursor_pos);
 }
 
-void con_check_signal() {
-    int sig = term ? term->pending_signal() : 0;
-    if (sig == 0)
-        return;
-    caps_restore();
-    con_shutdown();
+void terminal_end_by_signal(int sig) {
     signal(sig, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -122,6 +117,15 @@ void con_check_signal() {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
     _exit(128 + sig);
+}
+
+void con_check_signal() {
+    int sig = term ? term->pending_signal() : 0;
+    if (sig == 0)
+        return;
+    caps_restore();
+    con_shutdown();
+    terminal_end_by_signal(sig);
 }
 
 key_code kbd_poll() {

@@ -94,13 +94,7 @@ void curses_emergency_restore() {
 // Restores the terminal and lets sig end the process as its default would.
 static void end_by(int sig) {
     curses_emergency_restore();
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    _exit(128 + sig);
+    terminal_end_by_signal(sig);
 }
 
 static void on_fatal_signal(int sig) { end_by(sig); }

@@ -27,3 +27,6 @@ struct terminal_device {
 // Puts a terminal binding in place under the console; the grid starts anew, not
 // initialised.
 void terminal_use(terminal_device* t);
+// Lets sig end the process as its default would, once the terminal has been given back;
+// safe in a signal handler.
+[[noreturn]] void terminal_end_by_signal(int sig);
