@@ -133,25 +133,36 @@ TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
     caps_use(nullptr);
 }
 
-// A terminating signal that came during the sleep ends the run at the pause's end, with
-// Caps Lock and the terminal put back, by that signal.
+// A terminating signal that came during the sleep ends the run at the wait's end, with
+// Caps Lock and the terminal put back, by that signal: the pause and the drill's wait for a
+// deadline alike.
 TEST_F(PauseTest, ASignalDuringThePauseEndsTheRunInOrder) {
-    caps_fake* caps = shared_caps_fake();
-    caps->flags = CAPS_LOCK_FLAG;
-    EXPECT_EXIT(
-        {
-            telling_terminal term;
-            terminal_use(&term);
-            con_goto(1, 1);
-            caps_use(caps);
-            caps_save();
-            caps_force_off();
-            clock.on_sleep = [&](long) { term.signal = SIGTERM; };
-            pause_tenths(8);
-            std::fputs("the pause returned\n", stderr);
-            std::exit(0);
-        },
-        ::testing::KilledBySignal(SIGTERM), "^\\[terminal restored\\]$");
-    EXPECT_EQ(caps->flags, CAPS_LOCK_FLAG);
+    static const struct {
+        const char* name;
+        void (*wait)();
+    } WAITS[] = {
+        {"pause_tenths", [] { pause_tenths(8); }},
+        {"pause_until", [] { pause_until(800); }},
+    };
+    for (const auto& w : WAITS) {
+        caps_fake* caps = shared_caps_fake();
+        caps->flags = CAPS_LOCK_FLAG;
+        EXPECT_EXIT(
+            {
+                telling_terminal term;
+                terminal_use(&term);
+                con_goto(1, 1);
+                caps_use(caps);
+                caps_save();
+                caps_force_off();
+                clock.on_sleep = [&](long) { term.signal = SIGTERM; };
+                w.wait();
+                std::fputs("the pause returned\n", stderr);
+                std::exit(0);
+            },
+            ::testing::KilledBySignal(SIGTERM), "^\\[terminal restored\\]$")
+            << w.name;
+        EXPECT_EQ(caps->flags, CAPS_LOCK_FLAG) << w.name;
+    }
     caps_use(nullptr);
 }
