@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "console/caps.h"
+#include "testing/e2e.h"
 #include "testing/pty_screen.h"
 #include "testing/fixtures.h"
 #include "testing/x_server.h"
@@ -186,13 +187,10 @@ TEST_F(CapsX11, TutorPutsCapsLockBackWhenASignalEndsIt) {
             set_lock("Caps_Lock", "Caps Lock", true);
             pty_screen t;
             t.start({TUTR_BINARY}, TUTR_BUILD_DIR,
-                    {"DISPLAY=" + x->display, "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock"});
+                    {"DISPLAY=" + x->display, NO_SERVER});
             ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
             if (in_drill) {
-                t.send("b");
-                ASSERT_TRUE(t.wait_for(1, "ΣΕΛΙΔΑ  1")) << t.dump();
-                t.send(" ");
-                ASSERT_TRUE(t.wait_for(22, "╔═══════════╗")) << t.dump();
+                ASSERT_NO_FATAL_FAILURE(start_first_drill(t));
             }
             EXPECT_EQ(x->lock_state("Caps Lock"), "off");
             kill(t.pid, sig);

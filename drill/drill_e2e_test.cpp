@@ -3,10 +3,10 @@
 
 #include <chrono>
 
+#include "testing/e2e.h"
 #include "testing/pty_screen.h"
 
 // No sound server answers at this address, so the tone is the terminal bell.
-static const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
 
 // The drill of page 1 of lesson 1, typed and ended early, shows on page 2 above what was
 // typed, turned into Greek.

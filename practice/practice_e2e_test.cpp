@@ -17,7 +17,6 @@
 #include "testing/pty_screen.h"
 
 // No sound server answers at this address, so the tone is the terminal bell.
-static const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testing/fixtures.h"
+#include "testing/e2e.h"
 #include "testing/pty_screen.h"
 
 extern char** environ;
@@ -270,13 +271,10 @@ TEST(FrontDoorEndToEnd, AClosedTerminalEndsTheRun) {
     for (bool in_drill : {false, true}) {
         SCOPED_TRACE(in_drill ? "during a drill" : "on the menu");
         pty_screen t;
-        t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {"PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock"});
+        t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {NO_SERVER});
         ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
         if (in_drill) {
-            t.send("b");
-            ASSERT_TRUE(t.wait_for(1, "ΣΕΛΙΔΑ  1")) << t.dump();
-            t.send(" ");
-            ASSERT_TRUE(t.wait_for(22, "╔═══════════╗")) << t.dump();
+            ASSERT_NO_FATAL_FAILURE(start_first_drill(t));
         }
         double before = cpu_seconds_so_far(t.pid);
         t.hang_up();

@@ -93,13 +93,10 @@ TEST(ShellEndToEnd, SignalsEndTheRunWithTheTerminalRestored) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(c.sig) + (in_drill ? " in a drill" : " on the menu"));
             pty_screen t;
-            t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {"PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock"});
+            t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {NO_SERVER});
             ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
             if (in_drill) {
-                t.send("b");
-                ASSERT_TRUE(t.wait_for(1, "ΣΕΛΙΔΑ  1")) << t.dump();
-                t.send(" ");
-                ASSERT_TRUE(t.wait_for(22, "╔═══════════╗")) << t.dump();
+                ASSERT_NO_FATAL_FAILURE(start_first_drill(t));
             }
             if (c.how)
                 t.send(c.how);

@@ -1,12 +1,22 @@
-// What the end-to-end tests share: the keys as an xterm sends them, and folders that
-// hold a copy of the program with or without its lesson file.
+// What the end-to-end tests share: the keys as an xterm sends them, a sound server that is
+// not there, the way into a drill, and folders that hold a copy of the program with or
+// without its lesson file.
 #pragma once
 
 #include <string>
 
+struct pty_screen;
+
 inline const std::string PGDN = "\x1b[6~";
 inline const std::string PGUP = "\x1b[5~";
 inline const std::string F1 = "\x1bOP";
+
+// The environment entry of a sound server that does not answer, so the tone is the bell.
+inline const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
+
+// From the menu, opens lesson 1 and starts the drill of its first page; returns once the
+// box is on the screen (call it under ASSERT_NO_FATAL_FAILURE).
+void start_first_drill(pty_screen& t);
 
 // A new folder holding a copy of the program and, when with_lesson, of TUTR.TXT; returns
 // the folder. A copy of the program finds no other lesson file beside itself.
