@@ -11,12 +11,18 @@ struct error_help_row {
     int advice;
 };
 
+// These help texts, like the dialog's other texts and the footers, keep the forms of their
+// period as the system's screens have them: δισκέττα, 'Επρεπε and 'Ακυρη, "το σωστό
+// τρόπο", "αφορά σε", and the English-only messages of some codes. They are the period's
+// forms, not faults to correct one by one; only a misspelling by the standard of their
+// own time is mended.
+
 // Explanation, advice number, by error code. The explanations of codes 10 and 11 stop
 // in the middle of a sentence that advice 4 finishes.
 static const error_help_row ERROR_HELP_ROWS[ERROR_CODES] = {
     {u8"Δεν μπορεί να γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-\n"
      u8"μένη.  Αν είστε βέβαιος ότι τα περιεχόμενα της δισκέττας δεν είναι\n"
-     u8"σημαντικά, αφαιρέστε την προστασία.  Αλλιώς τοποθετείστε μια άλλη\n"
+     u8"σημαντικά, αφαιρέστε την προστασία.  Αλλιώς τοποθετήστε μια άλλη\n"
      u8"δισκέττα, που να μην είναι προστατευμένη.\n"_cp737,
      1},
     {u8"Το πρόβλημα \"unknown unit\" (άγνωστη μονάδα), που αναφέρεται από το\n"
