@@ -16,7 +16,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "console/keys.h"
 
 // Terminal modes before the program took the terminal over.

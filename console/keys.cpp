@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 constexpr unsigned char ESC = 0x1B;
 

@@ -1,6 +1,6 @@
 #include "console/terminal_fake.h"
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 std::string screen_text(int row, int from, int to) {
     std::string out;

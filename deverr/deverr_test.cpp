@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "console/terminal_fake.h"
 
 namespace {

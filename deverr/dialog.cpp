@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "deverr/dialog_parts.h"
 
 char device_text[DEVICE_TEXT_SIZE];

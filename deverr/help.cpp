@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "deverr/dialog_parts.h"
 
 // The explanation of an error code and the advice paragraph shown after it.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 // The Latin letter of each key, and the Greek letter that stands on it, position by
 // position (q has no Greek letter).

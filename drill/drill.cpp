@@ -2,7 +2,7 @@
 
 #include "console/caps.h"
 #include "console/console.h"
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "drill/convert.h"
 #include "drill/drill_table.h"
 #include "drill/pause.h"

@@ -2,7 +2,7 @@
 // table as the program.
 #include "drill/drill_table.h"
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 // section, page, text
 const drill_entry drill_table[DRILL_COUNT] = {

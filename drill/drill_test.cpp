@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/caps_fake.h"
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "console/terminal_fake.h"
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 static void check(bool holds) {
     if (!holds)

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "console/keys.h"
 #include "drill/convert.h"
 #include "drill/drill.h"

@@ -12,7 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "platform/fault.h"
 
 extern char** environ;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "drill/convert.h"
 
 // section, keys

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "practice/lessons.h"
 
 // One word in so many gets a comma, and one in so many places a number, when the item

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "drill/convert.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "drill/convert.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 std::string cp737_of(const std::string& utf8) {
     std::string out;

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "testing/fixtures.h"
 
 static void send_back(const char* s, size_t len, void* user) {

@@ -2,8 +2,8 @@
 # Checks that includes run one way: a source includes headers of its own folder and of the
 # floors below it, never of a floor above. Two folders of one floor may not include each
 # other both ways. testing/ is test support: tests, fuzz/, bench/ and testing/ itself
-# include it, and it may include any floor. console/cp737.h, the code page's table, serves
-# every floor.
+# include it, and it may include any floor. The rule has no exception: what every floor
+# needs (the code page) sits on the bottom floor, which includes nothing.
 #
 #   sh tools/include_floors_test.sh [SOURCE_DIR]
 set -u
@@ -38,9 +38,6 @@ BEGIN {
     if (!(from in floor)) { print file ": a folder that has no floor: " from; bad = 1; next }
     if (!(to in floor)) { print file ": includes " inc ", of a folder that has no floor"; bad = 1; next }
     if (from == to) next
-    # The code page is the character set of the system: its table, which includes nothing, serves
-    # every floor.
-    if (inc == "console/cp737.h") next
     test = file ~ /_test\.cpp$/
     if (to == "testing") {
         if (!test && floor[from] != 0) { print file ": includes test support " inc; bad = 1 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_builder.h"
 #include "viewer/lesson.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "viewer/lesson_lookup.h"
 #include "tools/lesson_check.h"
 

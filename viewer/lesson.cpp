@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "platform/textfile.h"
 #include "viewer/lesson_file.h"
 #include "viewer/page_layout.h"

@@ -2,7 +2,7 @@
 // that reads the lesson file.
 #pragma once
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 #include "platform/textfile.h"
 
 // The one stream of the lesson file, open from start-up to the end of the run.

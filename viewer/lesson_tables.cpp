@@ -2,7 +2,7 @@
 // the same tables as the program.
 #include "viewer/lesson_tables.h"
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 const char* const section_names[SECTION_COUNT + 1] = {
     "TUTR.TXT",          u8"ΕΙΣΑΓΩΓΗ"_cp737, u8"ΜΑΘΗΜΑ 1"_cp737, u8"ΜΑΘΗΜΑ 2"_cp737, u8"ΜΑΘΗΜΑ 3"_cp737,

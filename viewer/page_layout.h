@@ -2,7 +2,7 @@
 // title line, and the walk that puts the drill block between a page's lines.
 #pragma once
 
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 // The header replaces the title line's first nine characters with the title and a space.
 constexpr int TITLE_LENGTH = 8;

@@ -1,4 +1,4 @@
-#include "console/cp737.h"
+#include "platform/cp737.h"
 
 std::size_t cp737_to_utf8(const char* s, std::size_t n, char* out, bool keep_controls) {
     std::size_t len = 0;
