@@ -81,10 +81,10 @@ void con_putc(int ch) {
 void con_puts(const char* text) {
     for (; *text; ++text) {
         unsigned char b = static_cast<unsigned char>(*text);
-        if (b == 0x0A) {
+        if (b == '\n') {
             con_init_video();
             write_pos = (write_pos / SCREEN_COLS + 1) % SCREEN_ROWS * SCREEN_COLS;
-        } else if (b != 0x0D) {
+        } else if (b != '\r') {
             con_putc(b);
         }
     }

@@ -56,11 +56,12 @@ static const struct {
     const char* name;
     key_code key;
 } TERMINFO_KEYS[] = {
-    {"kf1", 0x3B00},   {"kf2", 0x3C00},  {"kf3", 0x3D00},   {"kf4", 0x3E00},  {"kf5", 0x3F00},
-    {"kf6", 0x4000},   {"kf7", 0x4100},  {"kf8", 0x4200},   {"kf9", 0x4300},  {"kf10", 0x4400},
-    {"kf11", 0x8500},  {"kf12", 0x8600}, {"khome", 0x4700}, {"kcuu1", 0x4800}, {"kpp", 0x4900},
-    {"kcub1", 0x4B00}, {"kcuf1", 0x4D00}, {"kend", 0x4F00}, {"kcud1", 0x5000}, {"knp", 0x5100},
-    {"kich1", 0x5200}, {"kdch1", 0x5300}, {"kent", 0x0D},
+    {"kf1", KEY_F1},             {"kf2", KEY_F2},             {"kf3", KEY_F3},             {"kf4", KEY_F4},
+    {"kf5", KEY_F5},             {"kf6", KEY_F6},             {"kf7", KEY_F7},             {"kf8", KEY_F8},
+    {"kf9", KEY_F9},             {"kf10", KEY_F10},           {"kf11", KEY_F11},           {"kf12", KEY_F12},
+    {"khome", KEY_HOME_KEY},     {"kcuu1", KEY_ARROW_UP},     {"kpp", KEY_PGUP},           {"kcub1", KEY_ARROW_LEFT},
+    {"kcuf1", KEY_ARROW_RIGHT},  {"kend", KEY_END_KEY},       {"kcud1", KEY_ARROW_DOWN},   {"knp", KEY_PGDN},
+    {"kich1", KEY_INSERT},       {"kdch1", KEY_DELETE},       {"kent", KEY_RETURN},
 };
 constexpr int TERMINFO_KEY_COUNT = sizeof TERMINFO_KEYS / sizeof TERMINFO_KEYS[0];
 
@@ -291,7 +292,7 @@ struct curses_display : terminal_device {
         add_capability("rmcup");
         int n = 0;
         for (const auto& k : TERMINFO_KEYS)
-            if (const char* s = capability(k.name); s && s[0] == 0x1B)
+            if (const char* s = capability(k.name); s && s[0] == KEY_ESCAPE)
                 terminal_keys[n++] = {s, k.key};
         decoder.terminal_keys = terminal_keys;
         decoder.terminal_key_count = n;

@@ -4,21 +4,22 @@
 
 #include "platform/cp737.h"
 
-constexpr unsigned char ESC = 0x1B;
+// The byte that starts an escape sequence, and alone is the Escape key.
+constexpr unsigned char ESC = KEY_ESCAPE;
 
 // The sequences that terminals commonly send, in both the cursor-key modes: bytes, key.
 static const key_string COMMON_KEYS[] = {
-    {"\x1b[A", 0x4800},   {"\x1b[B", 0x5000},   {"\x1b[C", 0x4D00},   {"\x1b[D", 0x4B00},
-    {"\x1b[H", 0x4700},   {"\x1b[F", 0x4F00},   {"\x1bOA", 0x4800},   {"\x1bOB", 0x5000},
-    {"\x1bOC", 0x4D00},   {"\x1bOD", 0x4B00},   {"\x1bOH", 0x4700},   {"\x1bOF", 0x4F00},
-    {"\x1b[1~", 0x4700},  {"\x1b[2~", 0x5200},  {"\x1b[3~", 0x5300},  {"\x1b[4~", 0x4F00},
-    {"\x1b[5~", 0x4900},  {"\x1b[6~", 0x5100},  {"\x1b[7~", 0x4700},  {"\x1b[8~", 0x4F00},
-    {"\x1bOP", 0x3B00},   {"\x1bOQ", 0x3C00},   {"\x1bOR", 0x3D00},   {"\x1bOS", 0x3E00},
-    {"\x1b[11~", 0x3B00}, {"\x1b[12~", 0x3C00}, {"\x1b[13~", 0x3D00}, {"\x1b[14~", 0x3E00},
-    {"\x1b[15~", 0x3F00}, {"\x1b[17~", 0x4000}, {"\x1b[18~", 0x4100}, {"\x1b[19~", 0x4200},
-    {"\x1b[20~", 0x4300}, {"\x1b[21~", 0x4400}, {"\x1b[23~", 0x8500}, {"\x1b[24~", 0x8600},
-    {"\x1b[[A", 0x3B00},  {"\x1b[[B", 0x3C00},  {"\x1b[[C", 0x3D00},  {"\x1b[[D", 0x3E00},
-    {"\x1b[[E", 0x3F00},  {"\x1bOM", 0x0D},
+    {"\x1b[A", KEY_ARROW_UP},    {"\x1b[B", KEY_ARROW_DOWN},  {"\x1b[C", KEY_ARROW_RIGHT}, {"\x1b[D", KEY_ARROW_LEFT},
+    {"\x1b[H", KEY_HOME_KEY},    {"\x1b[F", KEY_END_KEY},     {"\x1bOA", KEY_ARROW_UP},    {"\x1bOB", KEY_ARROW_DOWN},
+    {"\x1bOC", KEY_ARROW_RIGHT}, {"\x1bOD", KEY_ARROW_LEFT},  {"\x1bOH", KEY_HOME_KEY},    {"\x1bOF", KEY_END_KEY},
+    {"\x1b[1~", KEY_HOME_KEY},   {"\x1b[2~", KEY_INSERT},     {"\x1b[3~", KEY_DELETE},     {"\x1b[4~", KEY_END_KEY},
+    {"\x1b[5~", KEY_PGUP},       {"\x1b[6~", KEY_PGDN},       {"\x1b[7~", KEY_HOME_KEY},   {"\x1b[8~", KEY_END_KEY},
+    {"\x1bOP", KEY_F1},          {"\x1bOQ", KEY_F2},          {"\x1bOR", KEY_F3},          {"\x1bOS", KEY_F4},
+    {"\x1b[11~", KEY_F1},        {"\x1b[12~", KEY_F2},        {"\x1b[13~", KEY_F3},        {"\x1b[14~", KEY_F4},
+    {"\x1b[15~", KEY_F5},        {"\x1b[17~", KEY_F6},        {"\x1b[18~", KEY_F7},        {"\x1b[19~", KEY_F8},
+    {"\x1b[20~", KEY_F9},        {"\x1b[21~", KEY_F10},       {"\x1b[23~", KEY_F11},       {"\x1b[24~", KEY_F12},
+    {"\x1b[[A", KEY_F1},         {"\x1b[[B", KEY_F2},         {"\x1b[[C", KEY_F3},         {"\x1b[[D", KEY_F4},
+    {"\x1b[[E", KEY_F5},         {"\x1bOM", KEY_RETURN},
 };
 
 // The key of a complete escape sequence, or 0 when it is none that we know.
@@ -55,9 +56,9 @@ static key_code character_key(key_decoder* d, char32_t cp) {
         return 0;
     }
     if (cp == '\n' || cp == '\r')
-        return 0x0D;
+        return KEY_RETURN;
     if (cp == 0x7F)
-        return 0x08;
+        return KEY_BKSP;
     // The code page has no letters with both dialytika and tonos: they come as their
     // dialytika form.
     if (cp == U'ΐ')
@@ -120,7 +121,7 @@ static key_code escape_byte(key_decoder* d, unsigned char b) {
             return 0;
         }
         if (b == ESC)
-            return 0x1B;  // the first ESC was the Escape key; the second waits
+            return KEY_ESCAPE;  // the first ESC was the Escape key; the second waits
         end_sequence(d);
         if (b >= 0x80) {
             // Alt with a character that takes more bytes: the whole character goes.
@@ -157,7 +158,7 @@ key_code key_decode_timeout(key_decoder* d) {
         return 0;
     bool lone = d->sequence_length == 1;
     end_sequence(d);
-    return lone ? 0x1B : 0;
+    return lone ? KEY_ESCAPE : 0;
 }
 
 bool key_decode_in_escape(const key_decoder* d) { return d->sequence_length > 0; }

@@ -30,18 +30,18 @@ TEST(Keys, KeysAndCharactersBecomePcKeyCodes) {
         keys want;
     } cases[] = {
         // Function and cursor keys in the forms of xterm, the console, rxvt and screen.
-        {"\x1bOP", {0x3B00}},       {"\x1b[11~", {0x3B00}},     {"\x1b[[A", {0x3B00}},
-        {"\x1b[[E", {0x3F00}},      {"\x1bOS", {0x3E00}},       {"\x1b[21~", {0x4400}},
-        {"\x1b[23~", {0x8500}},     {"\x1b[24~", {0x8600}},     {"\x1b[5~", {0x4900}},
-        {"\x1b[6~", {0x5100}},      {"\x1b[H", {0x4700}},       {"\x1bOH", {0x4700}},
-        {"\x1b[1~", {0x4700}},      {"\x1b[7~", {0x4700}},      {"\x1b[F", {0x4F00}},
-        {"\x1b[4~", {0x4F00}},      {"\x1b[8~", {0x4F00}},      {"\x1b[A", {0x4800}},
-        {"\x1bOB", {0x5000}},       {"\x1b[C", {0x4D00}},       {"\x1bOD", {0x4B00}},
-        {"\x1b[2~", {0x5200}},      {"\x1b[3~", {0x5300}},      {"\x1bOM", {0x0D}},
+        {"\x1bOP", {KEY_F1}},          {"\x1b[11~", {KEY_F1}},        {"\x1b[[A", {KEY_F1}},
+        {"\x1b[[E", {KEY_F5}},         {"\x1bOS", {KEY_F4}},          {"\x1b[21~", {KEY_F10}},
+        {"\x1b[23~", {KEY_F11}},       {"\x1b[24~", {KEY_F12}},       {"\x1b[5~", {KEY_PGUP}},
+        {"\x1b[6~", {KEY_PGDN}},       {"\x1b[H", {KEY_HOME_KEY}},    {"\x1bOH", {KEY_HOME_KEY}},
+        {"\x1b[1~", {KEY_HOME_KEY}},   {"\x1b[7~", {KEY_HOME_KEY}},   {"\x1b[F", {KEY_END_KEY}},
+        {"\x1b[4~", {KEY_END_KEY}},    {"\x1b[8~", {KEY_END_KEY}},    {"\x1b[A", {KEY_ARROW_UP}},
+        {"\x1bOB", {KEY_ARROW_DOWN}},  {"\x1b[C", {KEY_ARROW_RIGHT}}, {"\x1bOD", {KEY_ARROW_LEFT}},
+        {"\x1b[2~", {KEY_INSERT}},     {"\x1b[3~", {KEY_DELETE}},     {"\x1bOM", {KEY_RETURN}},
         // Characters and the control keys.
         {"a", {0x61}},              {"J", {0x4A}},              {";", {0x3B}},
-        {"\r", {0x0D}},             {"\n", {0x0D}},             {"\x7f", {0x08}},
-        {"\x08", {0x08}},           {"\t", {0x09}},             {"α", {0x98}},
+        {"\r", {KEY_RETURN}},       {"\n", {KEY_RETURN}},       {"\x7f", {KEY_BKSP}},
+        {"\x08", {KEY_BKSP}},       {"\t", {KEY_TAB}},          {"α", {0x98}},
         {"ρ", {0xA8}},              {"Ρ", {0x90}},              {"ς", {0xAA}},
         {"ώ", {0xE9}},              {"Ά", {0xEA}},              {"ϊ", {0xE4}},
         {"ΐ", {0xE4}},              {"ΰ", {0xE8}},              {"═", {0xCD}},
@@ -49,7 +49,7 @@ TEST(Keys, KeysAndCharactersBecomePcKeyCodes) {
         {"éa", {0x61}},             {"中a", {0x61}},            {"😀a", {0x61}},
         {"\xef\xbf\xbf" "a", {0x61}},
         // Several keys in one read.
-        {"ab\x1b[6~c", {0x61, 0x62, 0x5100, 0x63}},
+        {"ab\x1b[6~c", {0x61, 0x62, KEY_PGDN, 0x63}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(keys_of(c.bytes), c.want) << c.bytes;
@@ -62,8 +62,8 @@ TEST(Keys, UnknownEscapeSequencesAreDroppedWhole) {
         bool timeout;
         keys want;
     } cases[] = {
-        {"\x1b", true, {0x1B}},                      // a lone Escape
-        {"\x1b\x1b", true, {0x1B, 0x1B}},
+        {"\x1b", true, {KEY_ESCAPE}},                // a lone Escape
+        {"\x1b\x1b", true, {KEY_ESCAPE, KEY_ESCAPE}},
         {"\x1b", false, {}},                          // still waiting for what follows
         {"\x1b" "f", false, {}},                      // Alt with a letter
         {"\x1b" "fa", false, {0x61}},
@@ -81,8 +81,8 @@ TEST(Keys, UnknownEscapeSequencesAreDroppedWhole) {
         {"\x1b[", true, {}},                          // cut by the delay
         {"\x1b[" "a", false, {}},                     // a final byte ends it, unknown
         {"\x1b[12", true, {}},
-        {"\x1b[\r", false, {0x0D}},                   // cut by a control byte, which counts
-        {"\x1b[1\x1b[6~", false, {0x5100}},           // cut by the next sequence
+        {"\x1b[\r", false, {KEY_RETURN}},             // cut by a control byte, which counts
+        {"\x1b[1\x1b[6~", false, {KEY_PGDN}},           // cut by the next sequence
         {"\x1b[" + std::string(40, '1') + "~x", false, {0x78}},  // longer than the buffer
         {"\x1b[" + std::string(40, '1') + "P", false, {}},
     };
@@ -91,8 +91,8 @@ TEST(Keys, UnknownEscapeSequencesAreDroppedWhole) {
 }
 
 TEST(Keys, TheTerminalsOwnStringsComeFirst) {
-    const key_string own[] = {{"\x1bOw", 0x3B00}, {"\x1b[6~", 0x4900}};
-    EXPECT_EQ(keys_of("\x1bOw\x1b[6~\x1b[5~", false, own, 2), (keys{0x3B00, 0x4900, 0x4900}));
+    const key_string own[] = {{"\x1bOw", KEY_F1}, {"\x1b[6~", KEY_PGUP}};
+    EXPECT_EQ(keys_of("\x1bOw\x1b[6~\x1b[5~", false, own, 2), (keys{KEY_F1, KEY_PGUP, KEY_PGUP}));
 }
 
 // A malformed UTF-8 byte costs only itself: the key after it acts at once.
@@ -101,7 +101,7 @@ TEST(Keys, AMalformedByteCostsOnlyItself) {
     // letter): only the key comes through.
     for (int b = 0x80; b <= 0xFF; ++b) {
         EXPECT_EQ(keys_of(std::string(1, static_cast<char>(b)) + "a"), keys{0x61}) << b;
-        EXPECT_EQ(keys_of(std::string(1, static_cast<char>(b)) + "\x1bOP"), keys{0x3B00}) << b;
+        EXPECT_EQ(keys_of(std::string(1, static_cast<char>(b)) + "\x1bOP"), keys{KEY_F1}) << b;
     }
     struct {
         std::string bytes;
@@ -118,7 +118,7 @@ TEST(Keys, AMalformedByteCostsOnlyItself) {
         {"\xf5\x80\x80\x80" "a", {0x61}},
         {"\xbf\xbf" "α", {0x98}},               // stray continuation bytes
         {"\xe1\xe2\xe3\xe4" "a", {0x61}},       // ISO-8859-7 text: αβγδ
-        {"\xce\x1b[6~", {0x5100}},              // a lead cut by an escape sequence
+        {"\xce\x1b[6~", {KEY_PGDN}},              // a lead cut by an escape sequence
         {"\xce" "\xce\xb1", {0x98}},
     };
     for (const auto& c : cases)
@@ -129,7 +129,7 @@ TEST(Keys, AMalformedByteCostsOnlyItself) {
 
 TEST(Keys, ResetForgetsWhatWaited) {
     key_decoder d;
-    key_decode(&d, 0x1B);
+    key_decode(&d, '\x1b');
     key_decode(&d, '[');
     EXPECT_TRUE(key_decode_in_escape(&d));
     key_decode_reset(&d);

@@ -219,7 +219,7 @@ TEST_F(DeviceErrorDialog, EachChoiceKeyIsEchoedAndActedOn) {
         term.frames.clear();
         std::vector<key_code> keys = {k.key};
         if (k.answer == 0)
-            keys = {k.key, ' ', 'r'};
+            keys = {k.key, KEY_SPACE, 'r'};
         int answer = run(disk(2, false, 11), keys);
         EXPECT_EQ(answer, k.answer ? k.answer : DEVERR_RETRY);
         // The box, then the same box with the echo in column 51 of row 16 and nothing else.
@@ -235,8 +235,8 @@ TEST_F(DeviceErrorDialog, EachChoiceKeyIsEchoedAndActedOn) {
 }
 
 TEST_F(DeviceErrorDialog, OtherKeysChangeNothing) {
-    const std::vector<key_code> ignored = {0x0D, 0x1B, '0', '5', '9', ' ', 'A', 'x', 'J', 0x08,
-                                           KEY_F1, KEY_PGUP, KEY_PGDN, 0x4800, 0x5000, 0x4B00, 0x4D00};
+    const std::vector<key_code> ignored = {KEY_RETURN, KEY_ESCAPE, '0', '5', '9', KEY_SPACE, 'A', 'x', 'J', KEY_BKSP,
+                                           KEY_F1, KEY_PGUP, KEY_PGDN, KEY_ARROW_UP, KEY_ARROW_DOWN, KEY_ARROW_LEFT, KEY_ARROW_RIGHT};
     std::vector<key_code> keys = ignored;
     keys.push_back('R');
     EXPECT_EQ(run(disk(2, false, 2), keys), DEVERR_RETRY);
@@ -273,7 +273,7 @@ TEST_F(DeviceErrorDialog, ClosingPutsBackCellsAttributeAndWritePosition) {
         {{'R'}, DEVERR_RETRY},
         {{'F'}, DEVERR_FAIL},
         {{'H', 'x', 0xA8}, DEVERR_RETRY},
-        {{0x0D, KEY_F1, 0xAD}, DEVERR_FAIL},
+        {{KEY_RETURN, KEY_F1, 0xAD}, DEVERR_FAIL},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "first key 0x" << std::hex << c.keys[0]);

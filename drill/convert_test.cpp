@@ -106,7 +106,7 @@ TEST(GreekLayout, AChoiceKeyIsTheLatinLetterOfItsKey) {
         {byte(u8"α"_cp737), 'a'}, {byte(u8"β"_cp737), 'b'}, {byte(u8"ψ"_cp737), 'c'},
         {byte(u8"ξ"_cp737), 'j'}, {byte(u8"ς"_cp737), 'w'}, {byte(u8"ω"_cp737), 'v'},
         {byte(u8"ά"_cp737), byte(u8"ά"_cp737)}, {byte(u8"Α"_cp737), byte(u8"Α"_cp737)},
-        {'a', 'a'}, {'j', 'j'}, {' ', ' '}, {KEY_F1, KEY_F1}, {KEY_PGDN, KEY_PGDN},
+        {'a', 'a'}, {'j', 'j'}, {KEY_SPACE, KEY_SPACE}, {KEY_F1, KEY_F1}, {KEY_PGDN, KEY_PGDN},
     };
     for (const auto& c : cases)
         EXPECT_EQ(latin_layout_key(c.in), c.out) << std::hex << c.in;

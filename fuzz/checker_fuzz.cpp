@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (s == DEMO_SECTION && p == DEMO_PAGE)
                 continue;  // the demonstration's own Page Down turns this page
             if (s == PRINT_SECTION && p == PRINT_PAGE)
-                term->script.push_back(0x0D);
+                term->script.push_back(KEY_RETURN);
             else
                 term->script.push_back(KEY_PGDN);
         }

@@ -12,7 +12,7 @@
 #include "viewer/lesson_file.h"
 
 // The keys a script byte stands for; bytes beyond the table are typed as themselves.
-static const key_code SCRIPT_KEYS[] = {KEY_PGDN, KEY_PGUP, KEY_F1, ' ', 0x0D, 'a', 'b', 'c', 'd',
+static const key_code SCRIPT_KEYS[] = {KEY_PGDN, KEY_PGUP, KEY_F1, KEY_SPACE, KEY_RETURN, 'a', 'b', 'c', 'd',
                                        'e', 'f', 'g', 'h', 'i', 'j', 'R', 'F', 'H'};
 constexpr std::size_t SCRIPT_KEY_COUNT = sizeof SCRIPT_KEYS / sizeof SCRIPT_KEYS[0];
 // A running drill is offered a key every this many polls; a drill still running this many

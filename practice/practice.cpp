@@ -20,7 +20,6 @@
 // The attributes of ordinary and of marked (reverse video) cells.
 constexpr int NORMAL_ATTR = 0x07;
 constexpr int MARKED_ATTR = 0x70;
-constexpr key_code KEY_ESC = 0x1B;
 
 // The paces offered: tenths of a second each character is shown, and the box stays empty.
 // tenths, what is said of it
@@ -193,7 +192,7 @@ static int choose_item() {
         key_code k = latin_layout_key(kbd_wait());
         if (k >= 'a' && k < 'a' + PRACTICE_ITEMS)
             return k - 'a';
-        if (k == 'j' || k == KEY_ESC)
+        if (k == 'j' || k == KEY_ESCAPE)
             leave_practice();
     }
 }
@@ -232,7 +231,7 @@ static int choose_pace(const practice_item& item) {
             return PACES[k - 'a'].tenths;
         if (k == KEY_F1)
             return 0;
-        if (k == 'j' || k == KEY_ESC)
+        if (k == 'j' || k == KEY_ESCAPE)
             leave_practice();
     }
 }
@@ -315,7 +314,7 @@ static bool show_result(const practice_item& item, int tenths, const char* line,
     for (;;) {
         caps_force_off();
         key_code k = latin_layout_key(kbd_wait());
-        if (k == ' ')
+        if (k == KEY_SPACE)
             return true;
         if (k == KEY_F1)
             return false;

@@ -179,7 +179,7 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
     // choices either.
     auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
     term.script = {'A',          'J',          'k',          'z',     greek(u8"ρ"_cp737), greek(u8"κ"_cp737),
-                   greek(u8"Α"_cp737), greek(u8"ά"_cp737), KEY_F1, KEY_PGDN, 0x0D, ' ', 'j'};
+                   greek(u8"Α"_cp737), greek(u8"ά"_cp737), KEY_F1, KEY_PGDN, KEY_RETURN, KEY_SPACE, 'j'};
     run_to_exit();
     EXPECT_EQ(report, "menu cursor 25,13; row 25 [" + std::string(27, ' ') + "27 =>] cursor 24,1 flushes 1");
 }

@@ -48,9 +48,9 @@ static step read_page_keys(int section, int page, const char** result_text) {
         if (k == KEY_F1)
             return step::leave;
         int drill = find_drill(section, page);
-        if (k == ' ' && drill >= 0)
+        if (k == KEY_SPACE && drill >= 0)
             return after_drill(run_drill(drill), result_text);
-        if (k == 0x0D && section == INSTRUCTIONS_SECTION && page == PRINT_PAGE) {
+        if (k == KEY_RETURN && section == INSTRUCTIONS_SECTION && page == PRINT_PAGE) {
             print_from_page();
             return step::forward;
         }

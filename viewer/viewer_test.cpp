@@ -125,7 +125,7 @@ TEST_F(ViewerTest, PageUpReturnsToEarlierPagesWithoutANewScan) {
 TEST_F(ViewerTest, KeysWithoutAnActionChangeNothing) {
     open_lesson(lesson_fixture());
     // Space off a drill page, Enter off the print page, letters, other extended keys.
-    view(1, {KEY_PGDN, ' ', 0x0D, 'j', 'a', 0x1B, 0x4800, 0x3C00, KEY_PGDN, KEY_F1});
+    view(1, {KEY_PGDN, KEY_SPACE, KEY_RETURN, 'j', 'a', KEY_ESCAPE, KEY_ARROW_UP, KEY_F2, KEY_PGDN, KEY_F1});
     std::vector<std::string> want(8, page(1, 2));
     want.insert(want.begin(), page(1, 1));
     want.push_back(page(1, 3));
@@ -142,7 +142,7 @@ TEST_F(ViewerTest, KeysTypedWhileAPageIsDrawnAreDiscarded) {
 TEST_F(ViewerTest, PrintPageSavesAndRestoresThePosition) {
     open_lesson(lesson_fixture());
     std::deque<key_code> keys(4, KEY_PGDN);
-    keys.insert(keys.end(), {0x0D, KEY_PGUP, KEY_F1});
+    keys.insert(keys.end(), {KEY_RETURN, KEY_PGUP, KEY_F1});
     view(7, keys);
     EXPECT_EQ(seen, (std::vector<std::string>{page(7, 1), page(7, 2), page(7, 3), page(7, 4), page(7, 5),
                                               page(7, 6), page(7, 5)}));
@@ -264,7 +264,7 @@ struct ViewerDrillTest : ViewerTest {
 
 TEST_F(ViewerDrillTest, TheTypedTextFlowsToTheNextDrillBlocks) {
     open_lesson(lesson_fixture());
-    at_waits = {{' ', 'f', 'f', 'j', KEY_PGDN}, {KEY_PGDN}, {KEY_PGDN}, {KEY_F1}};
+    at_waits = {{KEY_SPACE, 'f', 'f', 'j', KEY_PGDN}, {KEY_PGDN}, {KEY_PGDN}, {KEY_F1}};
     view_section(1);
     EXPECT_EQ(seen, (std::vector<std::string>{page(1, 1), page(1, 2), page(1, 3), page(1, 4)}));
     // Page 2 shows the drill of page 1 with what was typed; page 4 shows the drill of
@@ -275,7 +275,7 @@ TEST_F(ViewerDrillTest, TheTypedTextFlowsToTheNextDrillBlocks) {
 
 TEST_F(ViewerDrillTest, PageUpOutOfADrillEmptiesTheTypedText) {
     open_lesson(lesson_fixture());
-    at_waits = {{' ', 'f', KEY_PGDN}, {KEY_PGDN}, {' ', KEY_PGUP}, {KEY_PGDN}, {KEY_F1}};
+    at_waits = {{KEY_SPACE, 'f', KEY_PGDN}, {KEY_PGDN}, {KEY_SPACE, KEY_PGUP}, {KEY_PGDN}, {KEY_F1}};
     view_section(1);
     EXPECT_EQ(seen, (std::vector<std::string>{page(1, 1), page(1, 2), page(1, 3), page(1, 2), page(1, 3)}));
     EXPECT_EQ(typed_rows[1], "φ         ");
@@ -284,7 +284,7 @@ TEST_F(ViewerDrillTest, PageUpOutOfADrillEmptiesTheTypedText) {
 
 TEST_F(ViewerDrillTest, F1InADrillReturnsToTheMenu) {
     open_lesson(lesson_fixture());
-    at_waits = {{' ', 'f', 'f', KEY_F1}};
+    at_waits = {{KEY_SPACE, 'f', 'f', KEY_F1}};
     view_section(1);
     EXPECT_EQ(seen, std::vector<std::string>{page(1, 1)});
     EXPECT_GT(tone.plays, 0);
