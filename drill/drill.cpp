@@ -2,6 +2,7 @@
 
 #include "console/caps.h"
 #include "console/console.h"
+#include "console/layout.h"
 #include "platform/cp737.h"
 #include "drill/convert.h"
 #include "drill/drill_table.h"

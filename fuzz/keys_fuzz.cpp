@@ -7,6 +7,7 @@
 
 #include "platform/cp737.h"
 #include "console/keys.h"
+#include "console/layout.h"
 #include "drill/convert.h"
 #include "drill/drill.h"
 #include "fuzz/fuzz_support.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/layout.h"
 #include "platform/cp737.h"
-#include "drill/convert.h"
 
 // section, keys
 const practice_lesson practice_lessons[PRACTICE_LESSONS] = {
@@ -48,7 +48,7 @@ static void append_key_list(char name[PRACTICE_NAME_SIZE], const char* keys) {
         if (c != keys)
             append(name, PRACTICE_NAME_SIZE, " ");
         char key[2] = {*c, 0};
-        append(name, PRACTICE_NAME_SIZE, *c == PRACTICE_TONOS_KEY ? TONOS_NAME : key);
+        append(name, PRACTICE_NAME_SIZE, *c == LAYOUT_TONOS_KEY ? TONOS_NAME : key);
     }
 }
 
@@ -59,7 +59,7 @@ practice_item practice_item_at(int index) {
         keys_of(1, PRACTICE_LESSONS, keys);
         int n = 0;
         for (const char* c = keys; *c; ++c)
-            if (is_letter(*c) || *c == PRACTICE_TONOS_KEY)
+            if (is_letter(*c) || *c == LAYOUT_TONOS_KEY)
                 item.keys[n++] = *c;
         append(item.id, PRACTICE_ID_SIZE, "all");
         append(item.name, PRACTICE_NAME_SIZE, ALL_LETTERS_NAME);
@@ -86,7 +86,7 @@ bool practice_word_fits(const char* word, const char* keys) {
     for (const char* at = word; *at; ++at) {
         char c = *at;
         if (is_tonos_vowel(c)) {
-            if (!std::strchr(keys, PRACTICE_TONOS_KEY))
+            if (!std::strchr(keys, LAYOUT_TONOS_KEY))
                 return false;
             c = plain_vowel(c);
         }

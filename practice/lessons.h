@@ -2,8 +2,6 @@
 // holds the keys of its lessons and of all the lessons before them.
 #pragma once
 
-// The dead key of the tonos, as the keys of a lesson name it.
-constexpr char PRACTICE_TONOS_KEY = ';';
 // Lessons of the course, 1 to 7.
 constexpr int PRACTICE_LESSONS = 7;
 // The lesson of the first item: the letters of the lessons before it make too few words
@@ -30,7 +28,7 @@ struct practice_item {
     char id[PRACTICE_ID_SIZE];
     // Shown on the choice screen, cp737.
     char name[PRACTICE_NAME_SIZE];
-    // The keys that lines of this item may need, cp737; the tonos as PRACTICE_TONOS_KEY.
+    // The keys that lines of this item may need, cp737; the tonos as LAYOUT_TONOS_KEY.
     char keys[PRACTICE_KEYS_SIZE];
 };
 

@@ -8,8 +8,8 @@
 
 #include "console/caps.h"
 #include "console/console.h"
+#include "console/layout.h"
 #include "platform/cp737.h"
-#include "drill/convert.h"
 #include "drill/drill.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"

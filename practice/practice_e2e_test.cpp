@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/cp737.h"
-#include "drill/convert.h"
+#include "console/layout.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"

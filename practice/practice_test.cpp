@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/cp737.h"
-#include "drill/convert.h"
+#include "console/layout.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"
@@ -243,7 +243,7 @@ TEST(PracticeLessons, EveryLessonsKeysAreFirstDrilledInThatLesson) {
         ASSERT_FALSE(drills.empty()) << "lesson " << k + 1;
         for (const char* at = lesson.keys; *at; ++at) {
             SCOPED_TRACE("lesson " + std::to_string(k + 1) + ": " + utf8_of(std::string(1, *at)));
-            if (*at == PRACTICE_TONOS_KEY) {
+            if (*at == LAYOUT_TONOS_KEY) {
                 bool drilled = false, drilled_before = false;
                 for (char c : drills)
                     drilled |= is_tonos_vowel(c);

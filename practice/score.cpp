@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "drill/convert.h"
+#include "console/layout.h"
 #include "drill/tone.h"
 
 // Characters of a word, for the speed.

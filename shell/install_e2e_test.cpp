@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "console/layout.h"
 #include "drill/convert.h"
 #include "testing/fixtures.h"
 #include "testing/pty_screen.h"

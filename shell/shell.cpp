@@ -2,7 +2,7 @@
 
 #include "console/caps.h"
 #include "console/console.h"
-#include "drill/convert.h"
+#include "console/layout.h"
 #include "viewer/lesson.h"
 #include "viewer/lesson_file.h"
 #include "viewer/viewer.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/terminal_fake.h"
+#include "console/layout.h"
 #include "drill/convert.h"
 #include "viewer/lesson_file.h"
 #include "testing/fixtures.h"

@@ -1,0 +1,42 @@
+// The Greek keyboard layout: which Greek letter stands on which Latin key, and the tonos
+// dead key. It is input, read beside the key decoder: a choice by letter works in either
+// layout through it, and the drill's conversion of typed keys to Greek text stands on it.
+#pragma once
+
+#include "console/console.h"
+#include "platform/cp737.h"
+
+// The Latin letter of each key, and the Greek letter that stands on it, position by
+// position (q has no Greek letter).
+inline constexpr const char* latin_keys = u8"abgdezhuiklmnjoprstyfxcvw"_cp737;
+inline constexpr const char* greek_letters = u8"αβγδεζηθικλμνξοπρστυφχψως"_cp737;
+// The keys that take the tonos, the vowels with it, and the same vowels without it.
+inline constexpr const char* latin_vowels = u8"aehioyv"_cp737;
+inline constexpr const char* tonos_vowels = u8"άέήίόύώ"_cp737;
+inline constexpr const char* plain_vowels = u8"αεηιουω"_cp737;
+
+static_assert(text_length(latin_keys) == 25 && text_length(greek_letters) == 25);
+static_assert(text_length(latin_vowels) == 7 && text_length(tonos_vowels) == 7 &&
+              text_length(plain_vowels) == 7);
+
+// The dead key that puts a tonos on the next vowel.
+constexpr char LAYOUT_TONOS_KEY = ';';
+
+// The small Greek letter on a Latin key, or 0 when the key has none.
+char layout_letter_on(char key);
+// The vowel with tonos that the tonos key followed by key types, or 0 when key takes no
+// tonos.
+char layout_tonos_vowel_on(char key);
+// The keys that the Latin layout sends on the key positions where the Greek layout typed
+// the code page 737 byte c, into keys: one letter for a small letter, the tonos key and
+// the vowel's key for an accented vowel, the byte itself for any other Greek character
+// (capitals, dialytika), which the conversion passes through. Returns how many keys: 0
+// when c is no Greek character.
+int latin_keys_of_greek(unsigned char c, char keys[2]);
+// A key as the Latin layout sends it: a small Greek letter becomes the Latin letter of its
+// key, so that a choice by letter works in either layout; any other key stays.
+key_code latin_layout_key(key_code k);
+// The vowel of tonos_vowels byte c without its tonos; any other byte is given back.
+char plain_vowel(char c);
+// Whether c is one of the seven vowels with tonos.
+bool is_tonos_vowel(char c);
