@@ -297,8 +297,8 @@ TEST_F(DeviceErrorDialog, AFaultAfterAPrinterFaultStartsAfresh) {
     EXPECT_EQ(rtrim(text(printer_help, 7, 7, 73)), "Ο εκτυπωτής δεν δέχεται χαρακτήρες.  Παρακαλούμε ελέγξτε ότι έχει");
     term.frames.clear();
     EXPECT_EQ(run(disk(0, true, 0), {'H', 'x', 'R'}), DEVERR_RETRY);
-    EXPECT_FALSE(device_is_printer);
-    EXPECT_STREQ(device_text, u8"ν οδηγό δίσκου A:"_cp737);
+    EXPECT_FALSE(dialog.device_is_printer);
+    EXPECT_STREQ(dialog.device_text, u8"ν οδηγό δίσκου A:"_cp737);
     EXPECT_EQ(rtrim(text(term.frames.at(0), 8, 23, 57)), "Πρόβλημα στον οδηγό δίσκου A:,");
     EXPECT_EQ(rtrim(text(term.frames.at(0), 10, 23, 57)), "Η δισκέττα είναι προστατευμένη από");
     EXPECT_EQ(rtrim(text(term.frames.at(2), 7, 7, 73)), "Δεν μπορεί να γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-");

@@ -6,11 +6,7 @@
 #include "platform/cp737.h"
 #include "deverr/dialog_parts.h"
 
-char device_text[DEVICE_TEXT_SIZE];
-bool device_is_printer;
-std::uint16_t saved_screen_area[SAVED_CELLS];
-
-// The box's first line is FIRST_LINE, device_text and FIRST_LINE_END.
+// The box's first line is FIRST_LINE, the device's words and FIRST_LINE_END.
 constexpr const char* FIRST_LINE = u8"Πρόβλημα στο"_cp737;
 constexpr const char* FIRST_LINE_END = u8","_cp737;
 // The box's second line is SECOND_LINE and one of the two words.
@@ -74,10 +70,6 @@ static const choice CHOICES[] = {
     {u8"HhΗη"_cp737, 'H', 0},
 };
 
-// Frame characters (left, between, right) of the top row, the rows between and the
-// bottom row.
-static const char* const FRAME_ROWS[] = {u8"╔═╗"_cp737, u8"║ ║"_cp737, u8"╚═╝"_cp737};
-
 // Where the box is drawn and the choice is read.
 constexpr int BOX_TOP = 7, BOX_LEFT = 20, BOX_BOTTOM = 17, BOX_RIGHT = 59;
 constexpr int TEXT_COL = 23;
@@ -91,66 +83,19 @@ static const choice* find_choice(key_code k) {
     return nullptr;
 }
 
-unsigned dialog_text_row(unsigned code) { return code < ERROR_CODES ? code : GENERAL_FAILURE; }
-
-void save_screen_area() {
-    int i = 0;
-    for (int row = SAVED_TOP; row <= SAVED_BOTTOM; ++row)
-        for (int col = SAVED_LEFT; col <= SAVED_RIGHT; ++col)
-            saved_screen_area[i++] = con_read_cell(row, col);
-}
-
-void restore_screen_area() {
-    int i = 0;
-    for (int row = SAVED_TOP; row <= SAVED_BOTTOM; ++row) {
-        con_goto(row, SAVED_LEFT);
-        for (int col = SAVED_LEFT; col <= SAVED_RIGHT; ++col, ++i) {
-            con_set_attr(saved_screen_area[i] >> 8);
-            con_putc(saved_screen_area[i] & 0xFF);
-        }
-    }
-}
-
-void draw_frame(int top, int left, int bottom, int right) {
-    for (int row = top; row <= bottom; ++row) {
-        int kind = row == top ? 0 : row == bottom ? 2 : 1;
-        const char* parts = FRAME_ROWS[kind];
-        con_goto(row, left);
-        con_putc(static_cast<unsigned char>(parts[0]));
-        if (kind != 1)
-            for (int col = left + 1; col < right; ++col) {
-                con_goto(row, col);
-                con_putc(static_cast<unsigned char>(parts[1]));
-            }
-        con_goto(row, right);
-        con_putc(static_cast<unsigned char>(parts[2]));
-    }
-}
-
-void puts_block(const char* text) {
-    int row, col;
-    con_get_pos(&row, &col);
-    for (; *text; ++text) {
-        if (*text == '\n')
-            con_goto(++row, col);
-        else
-            con_putc(static_cast<unsigned char>(*text));
-    }
-}
-
-// Builds device_text and device_is_printer for a fault.
+// Builds the device's words and whether it is a printer, for a fault.
 static void describe_device(const device_fault& fault) {
     if (fault.is_disk) {
-        std::memcpy(device_text, DRIVE_TEXT, DEVICE_TEXT_SIZE);
-        device_text[DRIVE_LETTER_INDEX] = static_cast<char>('A' + fault.drive);
+        std::memcpy(dialog.device_text, DRIVE_TEXT, DEVICE_TEXT_SIZE);
+        dialog.device_text[DRIVE_LETTER_INDEX] = static_cast<char>('A' + fault.drive);
         return;
     }
-    std::memcpy(device_text, fault.device_name, sizeof fault.device_name);
-    device_text[sizeof fault.device_name] = 0;
+    std::memcpy(dialog.device_text, fault.device_name, sizeof fault.device_name);
+    dialog.device_text[sizeof fault.device_name] = 0;
     for (const char* prefix : PRINTER_PREFIXES)
         if (std::memcmp(fault.device_name, prefix, 3) == 0) {
-            std::strcpy(device_text, PRINTER_TEXT);
-            device_is_printer = true;
+            std::strcpy(dialog.device_text, PRINTER_TEXT);
+            dialog.device_is_printer = true;
             return;
         }
 }
@@ -162,20 +107,20 @@ static void draw_box(const device_fault& fault) {
     draw_frame(BOX_TOP, BOX_LEFT + 1, BOX_BOTTOM, BOX_RIGHT - 1);
     con_goto(BOX_TOP + 1, TEXT_COL);
     con_puts(FIRST_LINE);
-    con_puts(device_text);
+    con_puts(dialog.device_text);
     con_puts(FIRST_LINE_END);
     con_goto(BOX_TOP + 2, TEXT_COL);
     con_puts(SECOND_LINE);
     con_puts(fault.is_write ? DIALOG_WRITE_WORD : DIALOG_READ_WORD);
     con_goto(BOX_TOP + 3, TEXT_COL);
-    puts_block(device_is_printer ? PRINTER_SHORT_TEXT : ERROR_SHORT_TEXTS[dialog_text_row(fault.error_code)]);
+    puts_block(dialog.device_is_printer ? PRINTER_SHORT_TEXT : ERROR_SHORT_TEXTS[dialog_text_row(fault.error_code)]);
     con_goto(BOX_TOP + 6, TEXT_COL);
     puts_block(CHOICE_PROMPT);
     con_goto_cursor(CHOICE_ROW, CHOICE_COL);
 }
 
 int critical_error_handler(const device_fault& fault) {
-    device_is_printer = false;
+    dialog.device_is_printer = false;
     int attr = con_get_attr();
     int row, col;
     con_get_pos(&row, &col);

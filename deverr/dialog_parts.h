@@ -1,5 +1,7 @@
-// The dialog's own parts, shared by the box and its help window: the screen area under
-// them, the frame, the block writer and the texts that name the fault.
+// The dialog's own parts, shared by the box (dialog.cpp) and its help window (help.cpp),
+// defined in dialog_parts.cpp: the screen area under them, the frame, the block writer and
+// the state that names the fault. Calls run one way: the box calls the help window, and
+// both call these parts, which call neither.
 #pragma once
 
 #include <cstdint>
@@ -18,25 +20,32 @@ constexpr unsigned GENERAL_FAILURE = 12;
 // Room for the longest device text, the drive text, and its terminator.
 constexpr int DEVICE_TEXT_SIZE = 18;
 
-// The words after "Πρόβλημα στο" that name the device of the current fault.
-extern char device_text[DEVICE_TEXT_SIZE];
-// The current fault is on a printer.
-extern bool device_is_printer;
-// The cells under the box and the help window, row after row from the top left.
-extern std::uint16_t saved_screen_area[SAVED_CELLS];
+// What the box and its help window share while a fault is shown: the box builds the
+// device's words, both read them, both put back the cells under them.
+struct dialog_state {
+    // The words after "Πρόβλημα στο" that name the device of the current fault.
+    char device_text[DEVICE_TEXT_SIZE];
+    // The current fault is on a printer.
+    bool device_is_printer;
+    // The cells under the box and the help window, row after row from the top left.
+    std::uint16_t saved_screen_area[SAVED_CELLS];
+};
+// The one dialog's state.
+extern dialog_state dialog;
 
-// Copies the saved rectangle of the screen into saved_screen_area.
+// Copies the saved rectangle of the screen into dialog.saved_screen_area.
 void save_screen_area();
-// Writes saved_screen_area back; leaves the attribute of its last cell and the write
-// position behind the rectangle.
+// Writes dialog.saved_screen_area back; leaves the attribute of its last cell and the
+// write position behind the rectangle.
 void restore_screen_area();
 // Draws a double-line frame on a rectangle (inclusive corners); its inside stays.
 void draw_frame(int top, int left, int bottom, int right);
 // Writes a text from the write position; each line feed goes on at the column where it
 // began, on the next row.
 void puts_block(const char* text);
-// The help window for the fault that the dialog shows; returns after one key with the
-// screen under the dialog put back.
-void show_error_help(const device_fault& fault);
 // The row of the text tables that shows an error code.
 unsigned dialog_text_row(unsigned code);
+
+// The help window for the fault that the dialog shows (deverr/help.cpp); returns after one
+// key with the screen under the dialog put back.
+void show_error_help(const device_fault& fault);

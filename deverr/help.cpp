@@ -138,7 +138,7 @@ constexpr const char* PRINTER_HELP_TEXT =
 constexpr const char* RETURN_PROMPT = u8"Πατήστε ένα πλήκτρο για να επιστρέψετε στην προηγούμενη οθόνη..."_cp737;
 static_assert(text_length(RETURN_PROMPT) == 64);
 
-// The header names the fault again: device_text and one of the two words.
+// The header names the fault again: the device's words and one of the two words.
 constexpr const char* HEADER_FORMAT = u8"Πρόβλημα στο%s, κατά την %s."_cp737;
 constexpr const char* HELP_WRITE_WORD = u8"εγγραφή"_cp737;
 constexpr const char* HELP_READ_WORD = u8"ανάγνωση"_cp737;
@@ -160,7 +160,7 @@ void show_error_help(const device_fault& fault) {
     draw_frame(SAVED_TOP, SAVED_LEFT + 1, SAVED_BOTTOM, SAVED_RIGHT - 1);
 
     char header[HEADER_WIDTH + 1];
-    std::snprintf(header, sizeof header, HEADER_FORMAT, device_text, fault.is_write ? HELP_WRITE_WORD : HELP_READ_WORD);
+    std::snprintf(header, sizeof header, HEADER_FORMAT, dialog.device_text, fault.is_write ? HELP_WRITE_WORD : HELP_READ_WORD);
     int length = static_cast<int>(std::strlen(header));
     con_goto(HEADER_ROW, TEXT_COL);
     put_stars((HEADER_WIDTH - 2 - length) / 2);
@@ -170,7 +170,7 @@ void show_error_help(const device_fault& fault) {
     put_stars((HEADER_WIDTH - 1 - length) / 2);
 
     con_goto(TEXT_ROW, TEXT_COL);
-    if (device_is_printer) {
+    if (dialog.device_is_printer) {
         puts_block(PRINTER_HELP_TEXT);
     } else {
         const error_help_row& row = ERROR_HELP_ROWS[dialog_text_row(fault.error_code)];
