@@ -123,8 +123,7 @@ void con_check_signal() {
     int sig = term ? term->pending_signal() : 0;
     if (sig == 0)
         return;
-    caps_restore();
-    con_shutdown();
+    con_restore();
     terminal_end_by_signal(sig);
 }
 
@@ -158,7 +157,8 @@ void con_bell() {
         term->sound_bell();
 }
 
-void con_shutdown() {
+void con_restore() {
+    caps_restore();
     con_show();
     if (term)
         term->stop();

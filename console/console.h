@@ -76,9 +76,11 @@ void kbd_flush();
 void con_show();
 // Rings the terminal bell.
 void con_bell();
-// Shows the grid a last time and gives the terminal back.
-void con_shutdown();
-// Ends the run when a terminating signal waits: Caps Lock and the terminal are put back,
-// then the signal ends the process as its default would. The key waits call it; so does
+// Every way out of the run comes here (the menu's and practice's j through main, a fatal
+// error, the clock, a signal): Caps Lock is put back as it was recorded, the grid is shown
+// a last time and the terminal given back.
+void con_restore();
+// Ends the run when a terminating signal waits: con_restore, then the signal ends the
+// process as its default would. The key waits call it; so does
 // every other wait that a user may want to interrupt.
 void con_check_signal();

@@ -3,15 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/caps.h"
 #include "console/console.h"
 #include "platform/clock.h"
 
 // The clock cannot be read: the run cannot be paced, so it ends abnormally. The terminal
 // is given back first, so that the messages land on the user's screen and stay there.
 [[noreturn]] static void clock_unavailable() {
-    caps_restore();
-    con_shutdown();
+    con_restore();
     std::fputs("\nError:  Processor time not available\n", stderr);
     std::fputs("Abnormal program termination\n", stderr);
     std::fflush(stderr);

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool left = false;
     try {
         run_menu();
-        exit_program();
+        con_restore();
     } catch (const program_ended&) {
         // The exit on j leaves the lesson file open; a fatal error closes it first.
         left = file_is_open(&lesson_file) && term->script.empty();

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     deverr_install(critical_error_handler);
     try {
         run_menu();
-        exit_program();
+        con_restore();
     } catch (const script_exhausted&) {
     } catch (const program_ended&) {
     }

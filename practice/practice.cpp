@@ -1,7 +1,6 @@
 #include "practice/practice.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
@@ -73,6 +72,8 @@ constexpr const char* PACE_UNIT = u8"δευτ."_cp737;
 
 // The word list cannot be read: the practice cannot run.
 constexpr const char* NO_WORDS = "tutr: cannot read the word list %s\n";
+// Room for that message with the list's path.
+constexpr int NO_WORDS_SIZE = 64 + 4096;
 
 // Where the choice and the figures begin.
 constexpr int ITEM_ROW = 8;
@@ -98,31 +99,6 @@ static char record_path[PRACTICE_PATH_SIZE];
 static practice_alignment result_alignment;
 static bool records_kept = true;
 static bool not_kept_told = false;
-
-bool practice_arguments(int argc, char** argv, practice_options* out) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--practice") == 0 || std::strcmp(argv[i], "-p") == 0) {
-            out->wanted = true;
-        } else if (std::strcmp(argv[i], "--seed") == 0) {
-            char* end = nullptr;
-            if (i + 1 >= argc || argv[i + 1][0] < '0' || argv[i + 1][0] > '9')
-                return false;
-            out->seed = std::strtoul(argv[++i], &end, 10);
-            if (*end != 0)
-                return false;
-            out->seeded = true;
-        }
-    }
-    return true;
-}
-
-// Leaves on j or Esc: the terminal and Caps Lock as they were.
-[[noreturn]] static void leave_practice() {
-    con_goto_cursor(24, 1);
-    caps_restore();
-    con_shutdown();
-    std::exit(0);
-}
 
 static void put_at(int row, int col, const char* text) {
     con_goto(row, col);
@@ -161,7 +137,7 @@ static void take_figures(const practice_record& r, void* data) {
         practice_figures_add(&figures[i], items[i].id, r);
 }
 
-// The choice of the item: its index, or leaves.
+// The choice of the item: its index, or -1 to leave.
 static int choose_item() {
     draw_title();
     put_at(6, 8, CHOOSE_ITEM);
@@ -193,7 +169,7 @@ static int choose_item() {
         if (k >= 'a' && k < 'a' + PRACTICE_ITEMS)
             return k - 'a';
         if (k == 'j' || k == KEY_ESCAPE)
-            leave_practice();
+            return -1;
     }
 }
 
@@ -205,7 +181,7 @@ static void pace_text(int tenths, char text[PACE_TEXT_SIZE]) {
     std::snprintf(text, PACE_TEXT_SIZE, "%d,%d %s", tenths / 10, tenths % 10, PACE_UNIT);
 }
 
-// The choice of the pace for an item: tenths, or 0 to go back to the items.
+// The choice of the pace for an item: tenths, 0 to go back to the items, or -1 to leave.
 static int choose_pace(const practice_item& item) {
     draw_title();
     put_at(6, 8, item.name);
@@ -232,7 +208,7 @@ static int choose_pace(const practice_item& item) {
         if (k == KEY_F1)
             return 0;
         if (k == 'j' || k == KEY_ESCAPE)
-            leave_practice();
+            return -1;
     }
 }
 
@@ -346,15 +322,17 @@ static void words_path(char path[WORDS_PATH_SIZE]) {
     std::snprintf(path, WORDS_PATH_SIZE, "%.*s%s", folder, lesson, PRACTICE_WORDS_NAME);
 }
 
-void run_practice(const practice_options& options) {
+const char* practice_load() {
     static char path[WORDS_PATH_SIZE];
+    static char complaint[NO_WORDS_SIZE];
     words_path(path);
-    if (!practice_words_read(path, &all_words) || all_words.words.count == 0) {
-        caps_restore();
-        con_shutdown();
-        std::fprintf(stderr, NO_WORDS, path);
-        std::exit(1);
-    }
+    if (practice_words_read(path, &all_words) && all_words.words.count > 0)
+        return nullptr;
+    std::snprintf(complaint, sizeof complaint, NO_WORDS, path);
+    return complaint;
+}
+
+void run_practice(const practice_options& options) {
     for (int i = 0; i < PRACTICE_ITEMS; ++i)
         items[i] = practice_item_at(i);
     records_kept = practice_record_path(record_path) && practice_record_ready(record_path);
@@ -362,9 +340,15 @@ void run_practice(const practice_options& options) {
                                         : static_cast<unsigned long>(std::time(nullptr)) ^ static_cast<unsigned long>(getpid());
     practice_random random{seed};
     for (;;) {
-        const practice_item& item = items[choose_item()];
+        int chosen = choose_item();
+        if (chosen < 0)
+            break;
+        const practice_item& item = items[chosen];
         int tenths = choose_pace(item);
+        if (tenths < 0)
+            break;
         if (tenths > 0)
             practise(item, tenths, &random);
     }
+    con_goto_cursor(24, 1);
 }

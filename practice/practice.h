@@ -4,13 +4,13 @@
 
 // What the command line asks of the practice mode.
 struct practice_options {
-    bool wanted = false;     // --practice or -p
-    bool seeded = false;     // --seed N given
+    bool seeded = false;  // --seed N given: the same lines on every run
     unsigned long seed = 0;
 };
 
-// Reads --practice, -p and --seed N among the arguments; false when --seed has no whole
-// number after it.
-bool practice_arguments(int argc, char** argv, practice_options* out);
-// The practice mode on the attached console, until the user leaves with j or Esc.
-[[noreturn]] void run_practice(const practice_options& options);
+// Reads the word list beside the lesson file, before anything is drawn; null when it is
+// read, else the message for standard error, to be given once the terminal is back.
+const char* practice_load();
+// The practice mode on the attached console, with the word list read, until the user
+// leaves with j or Esc; it returns with the cursor at the start of row 24.
+void run_practice(const practice_options& options);

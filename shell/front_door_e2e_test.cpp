@@ -232,6 +232,7 @@ TEST(FrontDoorEndToEnd, Arguments) {
         {{""}, 2, "", "tutr: unknown argument ''\n" + usage},
         {{"--practice", "--seed", "x"}, 2, "", "tutr: --seed needs a whole number\n"},
         {{"-p", "--seed"}, 2, "", "tutr: --seed needs a whole number\n"},
+        {{"--seed", "3"}, 2, "", "tutr: --seed goes with --practice\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

@@ -1,6 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "console/caps.h"
 #include "console/console.h"
@@ -9,54 +7,87 @@
 #include "lesson_sum.h"
 #include "platform/clock.h"
 #include "practice/practice.h"
+#include "shell/options.h"
 #include "shell/shell.h"
 #include "viewer/lesson_file.h"
 #include "viewer/lesson_lookup.h"
 
-static const char* const USAGE =
+constexpr char USAGE[] =
     "Usage: tutr [-h | --help | -V | --version | -p | --practice [--seed N]]\n"
-    "A touch-typing tutor for the Greek keyboard, in a UTF-8 terminal of 80 x 25 (or 80 x 24).\n"
-    "On the menu, a to i open a section and j leaves. On a page, Page Down and Page Up\n"
-    "turn the pages, F1 returns to the menu, and the space bar starts a drill.\n"
-    "The keyboard may be in its Greek or its Latin layout; ; is the accent key.\n"
+    "A touch-typing tutor for the Greek keyboard, in a UTF-8 terminal of 80 x 25\n"
+    "(or 80 x 24). On the menu, a to i open a section and j leaves. On a page,\n"
+    "Page Down and Page Up turn the pages, F1 returns to the menu, and the space bar\n"
+    "starts a drill. The keyboard may be in its Greek or its Latin layout; ; is the\n"
+    "accent key.\n"
     "--practice (-p) practises lines of real words with the keys of a lesson, shows\n"
     "the errors of each line and keeps the results; --seed N repeats the same lines.\n"
     "See tutr(1).\n";
 
+// The longest line of a text, in bytes.
+constexpr int longest_line(const char* text) {
+    int longest = 0, n = 0;
+    for (; *text; ++text) {
+        n = *text == '\n' ? 0 : n + 1;
+        longest = n > longest ? n : longest;
+    }
+    return longest;
+}
+// The usage fits a terminal of 80 columns.
+static_assert(longest_line(USAGE) <= 80);
+
 // Exit status of a command line the tutor does not take.
 constexpr int USAGE_STATUS = 2;
 
-// Answers -h/--help and -V/--version and passes the practice mode's arguments; any other
-// argument ends the run before the screen is touched.
-static void answer_arguments(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(USAGE, stdout);
-            std::exit(0);
-        }
-        if (std::strcmp(argv[i], "-V") == 0 || std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tutr %s\n", TUTR_VERSION);
-            std::exit(0);
-        }
-        // The practice mode's own arguments; practice_arguments reads them.
-        if (std::strcmp(argv[i], "-p") == 0 || std::strcmp(argv[i], "--practice") == 0)
-            continue;
-        if (std::strcmp(argv[i], "--seed") == 0) {
-            ++i;
-            continue;
-        }
-        std::fprintf(stderr, "tutr: unknown argument '%s'\n", argv[i]);
+// Says on standard error why the command line is refused.
+static void refuse(const options& o) {
+    switch (o.fault) {
+    case options_fault::unknown_argument:
+        std::fprintf(stderr, "tutr: unknown argument '%s'\n", o.argument);
         std::fputs(USAGE, stderr);
-        std::exit(USAGE_STATUS);
+        break;
+    case options_fault::seed_not_a_number:
+        std::fputs("tutr: --seed needs a whole number\n", stderr);
+        break;
+    case options_fault::seed_without_practice:
+        std::fputs("tutr: --seed goes with --practice\n", stderr);
+        break;
+    case options_fault::none:
+        break;
     }
 }
 
+// The course: the lesson file checked and opened, then the menu until j. A fault of the
+// lesson file ends the run on the fatal path.
+static void run_course() {
+    show_please_wait();
+    const char* path = find_lesson_file();
+    if (check_lesson_file(path, LESSON_SUM) != 0)
+        fatal_error(FATAL_MESSAGE);
+    if (!file_open(&lesson_file, path, false))
+        fatal_error(FATAL_MESSAGE);
+    run_menu();
+}
+
+// Reads the command line once, answers what needs no screen, sets the bindings up and runs
+// the mode asked for. Every mode returns here: this is the one way out of a normal run
+// (Caps Lock and the terminal put back, then the status). The others end the process on
+// their own path: a fault of the lesson file (fatal_error), a clock that cannot be read
+// (the drill's pause) and a terminating signal (the console).
 int main(int argc, char** argv) {
-    answer_arguments(argc, argv);
-    practice_options practice;
-    if (!practice_arguments(argc, argv, &practice)) {
-        std::fputs("tutr: --seed needs a whole number\n", stderr);
+    options o = options_read(argc, argv);
+    switch (o.action) {
+    case options_action::help:
+        std::fputs(USAGE, stdout);
+        return 0;
+    case options_action::version:
+        std::printf("tutr %s\n", TUTR_VERSION);
+        return 0;
+    case options_action::refused:
+        refuse(o);
         return USAGE_STATUS;
+    case options_action::course:
+    case options_action::practice:
+        break;
     }
     if (const char* problem = curses_terminal_problem()) {
         std::fprintf(stderr, "tutr: %s\n", problem);
@@ -67,15 +98,18 @@ int main(int argc, char** argv) {
     current_clock()->now_ms();
     caps_use(caps_choose_device());
     caps_save();
-    if (practice.wanted)
-        run_practice(practice);
-    show_please_wait();
-    const char* path = find_lesson_file();
-    if (check_lesson_file(path, LESSON_SUM) != 0)
-        fatal_error(FATAL_MESSAGE);
-    if (!file_open(&lesson_file, path, false))
-        fatal_error(FATAL_MESSAGE);
-    run_menu();
-    exit_program();
+    const char* complaint = nullptr;
+    if (o.action == options_action::practice) {
+        complaint = practice_load();
+        if (complaint == nullptr)
+            run_practice(o.practice);
+    } else {
+        run_course();
+    }
+    con_restore();
+    if (complaint) {
+        std::fputs(complaint, stderr);
+        return 1;
+    }
     return 0;
 }

@@ -53,7 +53,7 @@ static void run_menu_with(const char* path, caps_fake* fake, const char* keys, i
             fake->flags |= CAPS_LOCK_FLAG;
     };
     run_menu();
-    exit_program();
+    con_restore();
     file_close(&lesson_file);
 }
 

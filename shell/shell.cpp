@@ -11,12 +11,11 @@
 constexpr const char* EXIT_BLANKING = "                           ";
 static_assert(text_length(EXIT_BLANKING) == 27);
 
-void exit_program() {
+// What the menu leaves on the screen as the user goes.
+static void leave_menu() {
     con_goto(25, 1);
     con_puts(EXIT_BLANKING);
     con_goto_cursor(24, 1);
-    caps_restore();
-    con_shutdown();
 }
 
 void run_menu() {
@@ -34,8 +33,10 @@ void run_menu() {
                 view_section(k - 'a');
                 break;
             }
-            if (k == 'j')
+            if (k == 'j') {
+                leave_menu();
                 return;
+            }
         }
     }
 }

@@ -1,8 +1,6 @@
 // The program shell: the menu over the open lesson file.
 #pragma once
 
-// The menu loop over the open lesson file; returns on key j.
+// The menu loop over the open lesson file; returns on key j, with the start of row 25
+// blanked and the cursor at the start of row 24, for main's way out.
 void run_menu();
-// The way out after the menu: blanks the start of row 25, parks the cursor, puts Caps
-// Lock and the terminal back.
-void exit_program();

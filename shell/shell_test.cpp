@@ -164,7 +164,7 @@ struct MenuTest : ::testing::Test {
     // Runs the menu until j, and the way out as main takes it.
     void run_to_exit() {
         run_menu();
-        exit_program();
+        con_restore();
     }
 };
 

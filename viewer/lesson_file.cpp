@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/caps.h"
 #include "console/console.h"
 
 file_stream lesson_file;
@@ -17,8 +16,7 @@ void fatal_error(const char* message) {
     if (file_is_open(&lesson_file))
         file_close(&lesson_file);
     con_goto_cursor(25, 1);
-    caps_restore();
-    con_shutdown();
+    con_restore();
     std::size_t n = std::strlen(message);
     char utf8[3 * 256 + 4];
     if (n > 256)

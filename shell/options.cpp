@@ -1,0 +1,56 @@
+#include "shell/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// Whether an argument is one of the two spellings of an option.
+static bool is(const char* arg, const char* short_name, const char* long_name) {
+    return std::strcmp(arg, short_name) == 0 || std::strcmp(arg, long_name) == 0;
+}
+
+// The seed in text, when it is a whole number: digits only, the first one at least.
+static bool read_seed(const char* text, unsigned long* seed) {
+    if (text[0] < '0' || text[0] > '9')
+        return false;
+    char* end = nullptr;
+    *seed = std::strtoul(text, &end, 10);
+    return *end == 0;
+}
+
+options options_read(int argc, const char* const* argv) {
+    options o;
+    bool practice = false;
+    bool bad_seed = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (is(arg, "-h", "--help")) {
+            o.action = options_action::help;
+            return o;
+        }
+        if (is(arg, "-V", "--version")) {
+            o.action = options_action::version;
+            return o;
+        }
+        if (is(arg, "-p", "--practice")) {
+            practice = true;
+        } else if (std::strcmp(arg, "--seed") == 0) {
+            // The next argument is the seed's, whatever it is.
+            if (i + 1 < argc && read_seed(argv[++i], &o.practice.seed))
+                o.practice.seeded = true;
+            else
+                bad_seed = true;
+        } else {
+            o.action = options_action::refused;
+            o.fault = options_fault::unknown_argument;
+            o.argument = arg;
+            return o;
+        }
+    }
+    if (bad_seed || (o.practice.seeded && !practice)) {
+        o.action = options_action::refused;
+        o.fault = bad_seed ? options_fault::seed_not_a_number : options_fault::seed_without_practice;
+        return o;
+    }
+    o.action = practice ? options_action::practice : options_action::course;
+    return o;
+}

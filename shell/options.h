@@ -1,0 +1,37 @@
+// The command line, read once into one value before anything else runs: what the run is
+// to do, and the practice mode's seed. Reading it is a pure function over the arguments.
+#pragma once
+
+#include "practice/practice.h"
+
+// What the command line asks for.
+enum class options_action {
+    course,    // no argument: the course's menu
+    practice,  // --practice or -p
+    help,      // -h or --help: the usage on standard output
+    version,   // -V or --version
+    refused,   // a command line the tutor does not take: see options_fault
+};
+
+// Why a command line is refused.
+enum class options_fault {
+    none,
+    unknown_argument,       // an argument the tutor does not know, in options.argument
+    seed_not_a_number,      // --seed without a whole number after it
+    seed_without_practice,  // --seed without --practice
+};
+
+// The command line, read.
+struct options {
+    options_action action = options_action::course;
+    options_fault fault = options_fault::none;
+    // The unknown argument, for the message.
+    const char* argument = nullptr;
+    // The seed, with --practice.
+    practice_options practice;
+};
+
+// Reads the arguments (argv[1] to argv[argc - 1]) from left to right: the first of help,
+// version or an unknown argument decides, and --seed takes the next argument as its
+// number; otherwise a bad seed, then a seed without the practice mode, refuse the line.
+options options_read(int argc, const char* const* argv);

@@ -1,0 +1,76 @@
+#include "shell/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The command line read once: what each form of it asks for, and why a line is refused.
+TEST(Options, ReadsTheCommandLineOnce) {
+    using A = options_action;
+    using F = options_fault;
+    // arguments after the program's name, action, fault, the unknown argument, seeded and
+    // seed (of a line not refused)
+    const struct {
+        std::vector<const char*> args;
+        options_action action;
+        options_fault fault;
+        const char* argument;
+        bool seeded;
+        unsigned long seed;
+    } cases[] = {
+        {{}, A::course, F::none, nullptr, false, 0},
+        {{"-h"}, A::help, F::none, nullptr, false, 0},
+        {{"--help"}, A::help, F::none, nullptr, false, 0},
+        {{"-V"}, A::version, F::none, nullptr, false, 0},
+        {{"--version"}, A::version, F::none, nullptr, false, 0},
+        {{"-p"}, A::practice, F::none, nullptr, false, 0},
+        {{"--practice"}, A::practice, F::none, nullptr, false, 0},
+        {{"--practice", "--seed", "42"}, A::practice, F::none, nullptr, true, 42},
+        {{"--seed", "7", "-p"}, A::practice, F::none, nullptr, true, 7},
+        {{"-p", "--seed", "1", "--seed", "0"}, A::practice, F::none, nullptr, true, 0},  // the last seed counts
+        // The first of help, version or an unknown argument decides.
+        {{"--version", "--bogus"}, A::version, F::none, nullptr, false, 0},
+        {{"-p", "-h"}, A::help, F::none, nullptr, false, 0},
+        {{"-x", "--help"}, A::refused, F::unknown_argument, "-x", false, 0},
+        {{"foo"}, A::refused, F::unknown_argument, "foo", false, 0},
+        {{""}, A::refused, F::unknown_argument, "", false, 0},
+        {{"-P"}, A::refused, F::unknown_argument, "-P", false, 0},
+        {{"--seed=3", "-p"}, A::refused, F::unknown_argument, "--seed=3", false, 0},
+        // --seed takes the next argument as its number, whatever it is.
+        {{"--practice", "--seed", "x"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        {{"-p", "--seed"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        {{"-p", "--seed", "-5"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        {{"-p", "--seed", "5x"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        {{"-p", "--seed", ""}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        {{"--seed", "-h", "-p"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        {{"-p", "--seed", "x", "--seed", "3"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        {{"--seed", "x", "--bogus"}, A::refused, F::unknown_argument, "--bogus", false, 0},
+        // A seed is the practice mode's only.
+        {{"--seed", "3"}, A::refused, F::seed_without_practice, nullptr, false, 0},
+        {{"--seed", "x"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"tutr"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string line;
+        for (const char* a : c.args)
+            line += std::string(" '") + a + "'";
+        SCOPED_TRACE(line);
+        options o = options_read(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(o.action, c.action);
+        EXPECT_EQ(o.fault, c.fault);
+        if (c.argument) {
+            EXPECT_STREQ(o.argument, c.argument);
+        } else {
+            EXPECT_EQ(o.argument, nullptr);
+        }
+        // What a refused line held does not matter.
+        if (c.action == A::refused)
+            continue;
+        EXPECT_EQ(o.practice.seeded, c.seeded);
+        if (c.seeded) {
+            EXPECT_EQ(o.practice.seed, c.seed);
+        }
+    }
+}
