@@ -24,8 +24,6 @@ constexpr const char* TONOS_LINE = u8"║   ΤΟΝΟΣ   ║\r"_cp737;
 // Written over the inside of the box to empty it.
 constexpr const char* BOX_INSIDE_BLANK = "           ";
 
-constexpr int BOX_ROW = DRILL_BOX_ROW;
-constexpr int BOX_COL = DRILL_BOX_COL;
 // The box's middle row, the first cell inside its frame, and the cell of the character.
 constexpr int MIDDLE_ROW = DRILL_BOX_ROW + DRILL_BOX_ROWS / 2;
 constexpr int INSIDE_COL = DRILL_BOX_COL + 1;
@@ -71,11 +69,11 @@ static bool kept_key(key_code k) {
 }
 
 static void draw_box() {
-    con_goto(BOX_ROW, BOX_COL);
+    con_goto(DRILL_BOX_ROW, DRILL_BOX_COL);
     con_puts(BOX_TOP);
-    con_goto(BOX_ROW + 1, BOX_COL);
+    con_goto(DRILL_BOX_ROW + 1, DRILL_BOX_COL);
     con_puts(BOX_MIDDLE);
-    con_goto(BOX_ROW + 2, BOX_COL);
+    con_goto(DRILL_BOX_ROW + 2, DRILL_BOX_COL);
     con_puts(BOX_BOTTOM);
 }
 
@@ -84,7 +82,7 @@ static void draw_box() {
 static bool show_char(char c, bool* tonos_shown) {
     if (is_tonos_vowel(c)) {
         if (!*tonos_shown) {
-            con_goto(MIDDLE_ROW, BOX_COL);
+            con_goto(MIDDLE_ROW, DRILL_BOX_COL);
             con_puts(TONOS_LINE);
             *tonos_shown = true;
             return false;
@@ -93,7 +91,7 @@ static bool show_char(char c, bool* tonos_shown) {
         con_putc(static_cast<unsigned char>(plain_vowel(c)));
         *tonos_shown = false;
     } else if (c == ' ') {
-        con_goto(MIDDLE_ROW, BOX_COL);
+        con_goto(MIDDLE_ROW, DRILL_BOX_COL);
         con_puts(SPACE_LINE);
     } else {
         con_goto(MIDDLE_ROW, CHAR_COL);

@@ -23,7 +23,7 @@ void run_menu() {
         if (!file_rewind(&lesson_file))
             fatal_error(FATAL_MESSAGE);
         show_page(MENU_SECTION, 1, nullptr);
-        con_goto_cursor(25, 13);
+        con_goto_cursor(MENU_CURSOR_ROW, MENU_CURSOR_COL);
         kbd_flush();
         for (;;) {
             caps_force_off();

@@ -7,6 +7,7 @@
 
 #include "drill/drill.h"
 #include "drill/drill_table.h"
+#include "shell/shell.h"
 #include "viewer/lesson_tables.h"
 #include "viewer/page_layout.h"
 #include "viewer/viewer.h"
@@ -24,9 +25,11 @@ constexpr int BOX_LEFT = DRILL_BOX_COL;
 constexpr int BOX_RIGHT = DRILL_BOX_COL + DRILL_BOX_WIDTH - 1;
 static const std::string BOX_CELLS = "rows " + std::to_string(BOX_TOP) + " to " + std::to_string(BOX_BOTTOM) +
                                      ", columns " + std::to_string(BOX_LEFT) + " to " + std::to_string(BOX_RIGHT);
-// The menu page fills the screen; its prompt on row 25 ends just before the cursor.
+// The menu page fills the screen; its prompt on row 25, the cursor's, ends just before the
+// cursor.
 constexpr int MENU_LINES = 25;
-constexpr int MENU_PROMPT_END = 12;
+constexpr int MENU_PROMPT_END = MENU_CURSOR_COL - 1;
+static_assert(MENU_CURSOR_ROW == MENU_LINES);
 // The longest line that takes one row: a line of 80 is followed by an empty line.
 constexpr int MAX_LINE = 79;
 // The title line's characters that lie under the section title and its space.
@@ -324,8 +327,8 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
     }
 }
 
-// The menu fills rows 1 to 25 and leaves row 24 blank; the last non-blank character of its prompt stands in
-// column 12, so that the cursor in column 13 waits right behind it.
+// The menu fills rows 1 to 25 and leaves row 24 blank; the last non-blank character of its prompt stands
+// just before the menu's cursor, so that the cursor waits right behind it.
 static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults) {
     if (menu.lines.size() != static_cast<std::size_t>(MENU_LINES)) {
         add(faults, lesson_rule::menu, menu.end_line, menu_place(static_cast<int>(menu.lines.size())),
@@ -343,7 +346,8 @@ static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults
     if (length != static_cast<std::size_t>(MENU_PROMPT_END))
         add(faults, lesson_rule::menu, prompt.number, menu_place(MENU_LINES),
             "the prompt ends in column " + std::to_string(length) +
-                "; it must end in column 12, just before the cursor in column 13");
+                "; it must end in column " + std::to_string(MENU_PROMPT_END) + ", just before the cursor in column " +
+                std::to_string(MENU_CURSOR_COL));
 }
 
 std::vector<lesson_fault> check_lesson(const std::string& bytes) {
