@@ -24,8 +24,8 @@ static const char* const JOB_TITLE = "tutr";
 static int time_limit_ms = LP_TIME_LIMIT_MS;
 static void (*wait_tick)();
 
-void printer_time_limit_use(int ms) { time_limit_ms = ms > 0 ? ms : LP_TIME_LIMIT_MS; }
-void printer_wait_use(void (*tick)()) { wait_tick = tick; }
+void printer_set_time_limit(int ms) { time_limit_ms = ms > 0 ? ms : LP_TIME_LIMIT_MS; }
+void printer_set_wait_tick(void (*tick)()) { wait_tick = tick; }
 
 // How often a running lp is looked at, in milliseconds.
 constexpr int LP_POLL_MS = 20;

@@ -28,13 +28,13 @@ struct printer_device {
 
 // The system's print queue, reached through lp.
 printer_device* print_queue();
-// Puts a device in place of the print queue; null puts the print queue back.
+// Puts a device in place of the print queue. Null puts the default back: the print queue.
 void printer_use(printer_device* device);
 // Sets lp's time limit in milliseconds for tests; 0 puts LP_TIME_LIMIT_MS back.
-void printer_time_limit_use(int ms);
+void printer_set_time_limit(int ms);
 // Puts in place what runs every few milliseconds while lp is at work (to keep the screen);
 // null runs nothing.
-void printer_wait_use(void (*tick)());
+void printer_set_wait_tick(void (*tick)());
 
 // An open printer stream.
 struct print_stream {

@@ -66,8 +66,8 @@ struct StandInLp : ::testing::Test {
     }
     void TearDown() override {
         deverr_install(previous);
-        printer_time_limit_use(0);
-        printer_wait_use(nullptr);
+        printer_set_time_limit(0);
+        printer_set_wait_tick(nullptr);
         printer_faults.on_question = nullptr;
         for (int n = 0; n < calls(); ++n) {
             unlink((bin + "/call." + std::to_string(n)).c_str());
@@ -142,7 +142,7 @@ TEST_F(StandInLp, NoDestinationFailsWithoutAQuestionUnlessAPrinterWasNamed) {
 // An lp past its time limit is ended with all it started, and the printer is not ready;
 // Retry hands the same job over again, Fail abandons it.
 TEST_F(StandInLp, AnLpPastItsTimeLimitIsEndedAndTheFaultHookAnswers) {
-    printer_time_limit_use(300);
+    printer_set_time_limit(300);
     mode("hang");
     printer_faults.answers = {DEVERR_RETRY, DEVERR_FAIL};
     auto start = std::chrono::steady_clock::now();
@@ -173,7 +173,7 @@ static int ticks;
 TEST_F(StandInLp, TheWaitingHookRunsWhileLpWorks) {
     mode("slow");
     ticks = 0;
-    printer_wait_use([] { ++ticks; });
+    printer_set_wait_tick([] { ++ticks; });
     EXPECT_TRUE(print_job());
     EXPECT_GT(ticks, 0);
     EXPECT_TRUE(printer_faults.asked.empty());

@@ -38,14 +38,14 @@ void print_instructions() {
     print_stream printer;
     if (!printer_open(&printer))
         return;
-    printer_wait_use(keep_screen);
+    printer_set_wait_tick(keep_screen);
     char line[81];
     for (;;) {
         if (file_gets(line, sizeof line, &lesson_file) == nullptr)
             fatal_error(FATAL_MESSAGE);
         if (std::strcmp(line, END_LINE) == 0) {
             bool printed = printer_puts(&printer, "\f") && printer_close(&printer);
-            printer_wait_use(nullptr);
+            printer_set_wait_tick(nullptr);
             if (printed)
                 return;
             break;
@@ -53,6 +53,6 @@ void print_instructions() {
         if (!printer_puts(&printer, line))
             break;
     }
-    printer_wait_use(nullptr);
+    printer_set_wait_tick(nullptr);
     close_quietly(&printer);
 }
