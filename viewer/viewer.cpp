@@ -72,11 +72,15 @@ void view_section(int section) {
                 return;
             if (!file_seek(&lesson_file, page_starts[1]))
                 fatal_error(FATAL_MESSAGE);
+            // The current page and the one before it leave the history: the one before is read
+            // again from its start, and the step forward below puts it back in front.
             std::memmove(page_starts, page_starts + 2, (MAX_SECTION_PAGES - 1) * sizeof page_starts[0]);
             page -= 2;
         }
         if (++page > section_page_counts[section])
             return;
+        // This page's start goes in front of those shown before it, so that Page Up finds the
+        // previous page's start at index 1 however far the reader has gone.
         std::memmove(page_starts + 1, page_starts, (page - 1) * sizeof page_starts[0]);
         page_starts[0] = file_tell(&lesson_file);
         if (page_starts[0] < 0)
