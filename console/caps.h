@@ -30,7 +30,8 @@ caps_device* caps_x11_device(const char* display_name);
 // input, else the X11 display, else none.
 caps_device* caps_choose_device();
 
-// Puts a binding in place; null means there is none and the guard does nothing.
+// Puts a binding in place. Null puts the default back: none, as the program starts, and the
+// guard does nothing.
 void caps_use(caps_device* device);
 // Records the Caps Lock state, once at start; later calls keep the first record.
 void caps_save();

@@ -25,7 +25,8 @@ struct terminal_device {
 };
 
 // Puts a terminal binding in place under the console; the grid starts anew, not
-// initialised.
+// initialised. Null puts the default back: none, as the program starts, so that the
+// console draws nowhere and reads no key.
 void terminal_use(terminal_device* t);
 // Lets sig end the process as its default would, once the terminal has been given back;
 // safe in a signal handler.

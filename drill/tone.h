@@ -36,7 +36,7 @@ struct tone_device {
 tone_device* pulse_tone();
 // The binding in use; the sound server's unless a test put another in place.
 tone_device* current_tone();
-// Puts a binding in place (null for the sound server's).
+// Puts a binding in place. Null puts the default back: the sound server's.
 void tone_use(tone_device* device);
 
 // Connects to the sound server for a drill, before its first character, so that no tone

@@ -15,7 +15,7 @@ struct clock_device {
 clock_device* system_clock();
 // The clock in use; the system's unless a test put another in place.
 clock_device* current_clock();
-// Puts a clock in place.
+// Puts a clock in place. Null puts the default back: the system's.
 void clock_use(clock_device* c);
 
 // Whole milliseconds from one reading of a clock to a later one, rounded down.

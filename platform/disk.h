@@ -10,5 +10,5 @@ struct disk_device {
 
 // The binding in use; the system's read(2) unless a test put another in place.
 disk_device* current_disk();
-// Puts a binding in place (null for the system's).
+// Puts a binding in place. Null puts the default back: the system's read(2).
 void disk_use(disk_device* device);

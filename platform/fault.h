@@ -20,7 +20,8 @@ constexpr int DEVERR_FAIL = 3;
 // A handler answers DEVERR_RETRY or DEVERR_FAIL.
 using deverr_handler = int (*)(const device_fault& fault);
 
-// Puts a handler in force and returns the one it replaces.
+// Puts a handler in force and returns the one it replaces. Null puts the default back:
+// none, as the program starts, and every fault fails.
 deverr_handler deverr_install(deverr_handler handler);
 
 // Which kind of device an operation talks to.

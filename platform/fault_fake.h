@@ -19,8 +19,8 @@ struct fault_fake {
     int errno_after = 0;
 };
 
-// Puts the fake in force as the device-error handler, or takes it away with null; returns
-// the handler it replaces.
+// Puts the fake in force as the device-error handler; null puts the default back (no
+// handler), as deverr_install does. Returns the handler it replaces.
 deverr_handler fault_fake_use(fault_fake* fake);
 // The handler that answers for the fake in force.
 int fault_fake_handler(const device_fault& fault);
