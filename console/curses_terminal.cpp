@@ -16,8 +16,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "platform/cp737.h"
 #include "console/keys.h"
+#include "platform/cp737.h"
 
 // Terminal modes before the program took the terminal over.
 static struct termios saved_modes;

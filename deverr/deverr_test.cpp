@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "platform/cp737.h"
 #include "console/terminal_fake.h"
+#include "platform/cp737.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "platform/cp737.h"
 #include "deverr/dialog_parts.h"
+#include "platform/cp737.h"
 
 // The box's first line is FIRST_LINE, the device's words and FIRST_LINE_END.
 constexpr const char* FIRST_LINE = u8"Πρόβλημα στο"_cp737;

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "platform/cp737.h"
 #include "deverr/dialog_parts.h"
+#include "platform/cp737.h"
 
 // The explanation of an error code and the advice paragraph shown after it.
 struct error_help_row {

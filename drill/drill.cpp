@@ -3,11 +3,11 @@
 #include "console/caps.h"
 #include "console/console.h"
 #include "console/layout.h"
-#include "platform/cp737.h"
 #include "drill/convert.h"
 #include "drill/drill_table.h"
 #include "drill/pause.h"
 #include "drill/tone.h"
+#include "platform/cp737.h"
 
 char typed_buffer[TYPED_BUFFER_SIZE];
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/caps_fake.h"
-#include "platform/cp737.h"
 #include "console/terminal_fake.h"
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
+#include "platform/cp737.h"
 
 // A terminal that keeps the grid as it was last shown: what the user sees.
 struct seeing_terminal : terminal_fake {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp737.h"
 #include "console/keys.h"
 #include "console/layout.h"
 #include "drill/convert.h"
 #include "drill/drill.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/cp737.h"
 
 static void check(bool holds) {
     if (!holds)

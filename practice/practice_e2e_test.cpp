@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cp737.h"
 #include "console/layout.h"
+#include "platform/cp737.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"

@@ -7,14 +7,14 @@
 #include <set>
 #include <sstream>
 
-#include "platform/cp737.h"
 #include "console/layout.h"
+#include "drill/drill_table.h"
+#include "platform/cp737.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"
 #include "practice/score.h"
 #include "testing/fixtures.h"
-#include "drill/drill_table.h"
 
 namespace {
 

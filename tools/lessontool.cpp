@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/cp737.h"
-#include "viewer/lesson_lookup.h"
 #include "tools/lesson_check.h"
+#include "viewer/lesson_lookup.h"
 
 static bool read_all(const char* path, std::string* out) {
     std::ifstream in(path, std::ios::binary);
