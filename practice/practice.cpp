@@ -72,8 +72,6 @@ constexpr const char* PACE_UNIT = u8"δευτ."_cp737;
 
 // The word list cannot be read: the practice cannot run.
 constexpr const char* NO_WORDS = "tutr: cannot read the word list %s\n";
-// Room for that message with the list's path.
-constexpr int NO_WORDS_SIZE = 64 + 4096;
 
 // Where the choice and the figures begin.
 constexpr int ITEM_ROW = 8;
@@ -86,8 +84,9 @@ constexpr int ALIGN_WIDTH = 78;
 constexpr int ALIGN_ROW = 5;
 constexpr int FIGURES_COL = 22;
 
-// Room for the path of the word list with its NUL.
+// Room for the path of the word list with its NUL, and for the message that names it.
 constexpr int WORDS_PATH_SIZE = 4096;
+constexpr int NO_WORDS_SIZE = 64 + WORDS_PATH_SIZE;
 
 // The items, the words of the list and those of the item practised, the record file and
 // whether its trouble is still to be told.
