@@ -1,3 +1,5 @@
+// The Greek keyboard layout's lookups: a Greek character to the Latin keys on its
+// position, a Latin key to the Greek letter on it, and the tonos vowels.
 #include "console/layout.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The parts that the device-error box and its help window share: the one dialog state, the
+// saved screen area under them, the frame and the block writer. They call neither window.
 #include "deverr/dialog_parts.h"
 
 #include "console/console.h"

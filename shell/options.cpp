@@ -1,3 +1,5 @@
+// Reading the command line: one pass over the arguments into an options value, with no
+// output and no side effect, so that main alone answers and refuses.
 #include "shell/options.h"
 
 #include <cstdlib>
