@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/cp737.h"
 #include "drill/drill_table.h"
+#include "platform/cp737.h"
 #include "testing/fixtures.h"
 #include "viewer/lesson_tables.h"
 
