@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -145,7 +146,9 @@ TEST(PracticeScore, AlignmentTakesNoMoreKeysThanADrillKeeps) {
 TEST(PracticeScore, AccuracyIsRoundedAndNeverBelowZero) {
     // characters, errors, per cent
     const int cases[][3] = {{60, 0, 100}, {60, 3, 95}, {58, 2, 97}, {200, 1, 100}, {200, 3, 99},
-                            {3, 1, 67},   {3, 5, 0},   {0, 0, 0}};
+                            {3, 1, 67},   {3, 5, 0},   {0, 0, 0},
+                            // counts far beyond a line's, which no sum overflows
+                            {INT_MAX, 0, 100}, {INT_MAX, INT_MAX - 1, 0}, {INT_MAX, INT_MAX / 2, 50}, {3, INT_MAX, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(practice_accuracy(c[0], c[1]), c[2]) << c[0] << " characters, " << c[1] << " errors";
 }

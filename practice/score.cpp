@@ -1,5 +1,6 @@
 #include "practice/score.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "console/layout.h"
@@ -76,8 +77,10 @@ practice_score practice_count(const practice_alignment& alignment) {
 int practice_accuracy(int characters, int errors) {
     if (characters <= 0)
         return 0;
-    int good = characters > errors ? characters - errors : 0;
-    return (200 * good + characters) / (2 * characters);
+    // In 64 bits, where no pair of ints read from a record can overflow the sums.
+    std::int64_t c = characters, e = errors > 0 ? errors : 0;
+    std::int64_t good = c > e ? c - e : 0;
+    return static_cast<int>((200 * good + c) / (2 * c));
 }
 
 int practice_missed_most(const practice_alignment& alignment, practice_miss most[PRACTICE_MISSED_MOST]) {
