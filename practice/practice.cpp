@@ -49,6 +49,7 @@ constexpr const char* ITEMS_NOTE = u8"Κάθε μάθημα έχει και τα
 constexpr const char* ITEMS_NOTE_2 = u8"την ακρίβεια στις προηγούμενες φορές."_cp737;
 constexpr const char* NOT_KEPT = u8"Τα αποτελέσματα δεν κρατούνται: το αρχείο τους δεν μπορεί να γραφτεί."_cp737;
 constexpr const char* ITEM_PROMPT = u8"Επιλογή:"_cp737;
+constexpr const char* READING_RECORDS = u8"Διαβάζονται τα προηγούμενα αποτελέσματα, παρακαλώ περιμένετε."_cp737;
 
 constexpr const char* CHOOSE_PACE = u8"Διαλέξτε τον ρυθμό: πόσα δευτερόλεπτα μένει κάθε χαρακτήρας στο"_cp737;
 constexpr const char* CHOOSE_PACE_2 = u8"πλαίσιο. Άλλα τόσα μένει ύστερα άδειο."_cp737;
@@ -79,6 +80,8 @@ constexpr int KEY_COL = 10;
 constexpr int NAME_COL = 14;
 constexpr int BEST_COL = 65;
 constexpr int LAST_COL = 74;
+// The row of the notes below the choice: results not kept, records being read.
+constexpr int NOTE_ROW = 22;
 // Columns of the aligned line on one row.
 constexpr int ALIGN_WIDTH = 78;
 constexpr int ALIGN_ROW = 5;
@@ -136,25 +139,44 @@ static void take_figures(const practice_record& r, void* data) {
         practice_figures_add(&figures[i], items[i].id, r);
 }
 
+// The figures of every item from the record file, into figures. A long file is said to
+// be read while it is; a file that cannot be used keeps no results.
+static void read_figures(practice_figures figures[PRACTICE_ITEMS]) {
+    practice_record_file file;
+    if (!practice_records_open(record_path, &file))
+        records_kept = false;
+    bool long_file = file.size > PRACTICE_RECORDS_QUICK_BYTES;
+    if (long_file) {
+        put_at(NOTE_ROW, 8, READING_RECORDS);
+        con_show();
+    }
+    if (!practice_records_take(&file, take_figures, figures))
+        records_kept = false;
+    if (long_file)
+        con_clear_window(NOTE_ROW, 1, NOTE_ROW, SCREEN_COLS);
+}
+
 // The choice of the item: its index, or -1 to leave.
 static int choose_item() {
     draw_title();
     put_at(6, 8, CHOOSE_ITEM);
     put_at(6, BEST_COL - 2, FIGURES_HEADING);
-    practice_figures figures[PRACTICE_ITEMS];
-    practice_records_read(record_path, take_figures, figures);
     for (int i = 0; i < PRACTICE_ITEMS; ++i) {
         put_choice(ITEM_ROW + i, i);
         put_at(ITEM_ROW + i, NAME_COL, items[i].name);
-        put_figure(ITEM_ROW + i, BEST_COL, figures[i].best);
-        put_figure(ITEM_ROW + i, LAST_COL, figures[i].last);
     }
     put_at(ITEM_ROW + PRACTICE_ITEMS + 1, KEY_COL, "j");
     put_at(ITEM_ROW + PRACTICE_ITEMS + 1, NAME_COL, EXIT_ITEM);
     put_at(19, 8, ITEMS_NOTE);
     put_at(20, 8, ITEMS_NOTE_2);
+    practice_figures figures[PRACTICE_ITEMS];
+    read_figures(figures);
+    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
+        put_figure(ITEM_ROW + i, BEST_COL, figures[i].best);
+        put_figure(ITEM_ROW + i, LAST_COL, figures[i].last);
+    }
     if (!records_kept && !not_kept_told) {
-        put_at(22, 8, NOT_KEPT);
+        put_at(NOTE_ROW, 8, NOT_KEPT);
         not_kept_told = true;
     }
     char prompt[32];

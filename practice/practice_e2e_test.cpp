@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -137,26 +139,96 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
 }
 
-// Results that cannot be kept: practice goes on, and the choice screen says so once.
+// Results that cannot be kept (the state folder cannot be made; the record file is a FIFO,
+// or a link to a device that never ends): practice goes on at once, and the choice screen
+// says so once.
 TEST(PracticeEndToEnd, ResultsThatCannotBeKeptAreToldOnceAndPracticeGoesOn) {
-    scoped_folder dir;
-    write_file(dir.path + "/file", "");
+    // what stands in the way, made in a folder; the state folder it leaves
+    const struct {
+        const char* what;
+        std::string (*make)(const std::string& dir);
+    } cases[] = {
+        {"a file in place of the state folder",
+         [](const std::string& dir) {
+             write_file(dir + "/file", "");
+             return dir + "/file";
+         }},
+        {"a FIFO in place of the record file",
+         [](const std::string& dir) {
+             std::filesystem::create_directories(dir + "/state/tutr");
+             EXPECT_EQ(mkfifo((dir + "/state/tutr/practice").c_str(), 0600), 0);
+             return dir + "/state";
+         }},
+        {"a link to /dev/zero in place of the record file",
+         [](const std::string& dir) {
+             std::filesystem::create_directories(dir + "/state/tutr");
+             EXPECT_EQ(symlink("/dev/zero", (dir + "/state/tutr/practice").c_str()), 0);
+             return dir + "/state";
+         }},
+    };
     const std::string note = "Τα αποτελέσματα δεν κρατούνται";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scoped_folder dir;
+        std::string state = c.make(dir.path);
+        pty_screen t;
+        t.start({TUTR_BINARY, "-p", "--seed", "2"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        EXPECT_TRUE(t.wait_for(22, note, 100)) << t.dump();
+        t.send("a");
+        ASSERT_TRUE(t.wait_for(16, "0,4")) << t.dump();
+        t.send("f");
+        ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
+        t.send(PGDN);
+        ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε", 10000)) << t.dump();
+        t.send(F1);
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        t.settle(100);
+        EXPECT_EQ(t.dump().find(note), std::string::npos) << t.dump();
+        t.send("\x1b");
+        int status = t.wait_exit();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+}
+
+// A damaged record, with a count no line can have, is skipped: its item shows no figure,
+// the others show theirs.
+TEST(PracticeEndToEnd, ADamagedRecordGivesNoFigure) {
+    scoped_folder state;
+    std::filesystem::create_directories(state.path + "/tutr");
+    write_file(state.path + "/tutr/practice",
+               "2026-12-24T10:30:00 3 4 2147483647 0\n"
+               "2026-12-24T10:31:00 4 4 60 3\n"
+               "2026-12-24T10:32:00 4 4 2147483647 2147483647\n");
     pty_screen t;
-    t.start({TUTR_BINARY, "-p", "--seed", "2"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + dir.path + "/file"});
+    t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state.path});
     ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
-    EXPECT_TRUE(t.wait_for(22, note, 100)) << t.dump();
-    t.send("a");
-    ASSERT_TRUE(t.wait_for(16, "0,4")) << t.dump();
-    t.send("f");
-    ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
-    t.send(PGDN);
-    ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε", 10000)) << t.dump();
-    t.send(F1);
+    EXPECT_EQ(t.row(8, 63), "    -        -    ") << t.dump();
+    EXPECT_EQ(t.row(9, 63), "   95 %     95 %  ") << t.dump();
+    t.send("j");
+    int status = t.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A record file long enough to be said to be read: the figures come from all of it, and
+// the note goes once it is read.
+TEST(PracticeEndToEnd, ALongRecordFileGivesItsFiguresAndItsNoteGoes) {
+    scoped_folder state;
+    std::filesystem::create_directories(state.path + "/tutr");
+    std::string text = "2026-12-24T10:00:00 5 4 60 0\n";
+    std::string more = "2026-12-24T10:30:00 5 4 60 6\n";
+    while (text.size() <= static_cast<std::size_t>(PRACTICE_RECORDS_QUICK_BYTES))
+        text += more;
+    write_file(state.path + "/tutr/practice", text);
+    pty_screen t;
+    t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state.path});
     ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
-    t.settle(100);
-    EXPECT_EQ(t.dump().find(note), std::string::npos) << t.dump();
-    t.send("\x1b");
+    EXPECT_EQ(t.row(10, 63), "  100 %     90 %  ") << t.dump();
+    EXPECT_EQ(t.row(22), std::string(80, ' ')) << t.dump();
+    EXPECT_NE(t.output.find("Διαβάζονται τα προηγούμενα αποτελέσματα"), std::string::npos);
+    t.send("j");
     int status = t.wait_exit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);

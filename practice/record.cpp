@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/disk.h"
 #include "practice/score.h"
 
 // The folder under the state folder, and the file in it.
@@ -31,26 +32,88 @@ void practice_record_time(std::time_t t, char when[PRACTICE_WHEN_SIZE]) {
         when[0] = 0;
 }
 
+// A record's fields, read from *at up to end; each moves *at past what it read, and is
+// false when the text there is not what it wants.
+
+// The byte c.
+static bool read_byte(const char** at, const char* end, char c) {
+    if (*at == end || **at != c)
+        return false;
+    ++*at;
+    return true;
+}
+
+static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Exactly width digits, as a number.
+static bool read_digits(const char** at, const char* end, int width, int* out) {
+    if (end - *at < width)
+        return false;
+    int v = 0;
+    for (int k = 0; k < width; ++k) {
+        char c = (*at)[k];
+        if (!is_digit(c))
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *at += width;
+    *out = v;
+    return true;
+}
+
+// A number of at least one digit, at most max; it is given up as soon as it passes max,
+// so that no count can overflow.
+static bool read_count(const char** at, const char* end, int max, int* out) {
+    const char* p = *at;
+    int v = 0;
+    if (p == end || !is_digit(*p))
+        return false;
+    for (; p < end && is_digit(*p); ++p) {
+        v = v * 10 + (*p - '0');
+        if (v > max)
+            return false;
+    }
+    *at = p;
+    *out = v;
+    return true;
+}
+
 bool practice_record_parse(const char* line, std::size_t n, practice_record* r) {
     // A line too long for a record is none.
-    char text[PRACTICE_RECORD_SIZE];
-    if (n >= sizeof text)
+    if (n >= PRACTICE_RECORD_SIZE)
         return false;
-    std::memcpy(text, line, n);
-    text[n] = 0;
-    int y, mo, d, h, mi, s, pace, chars, errors, end = -1;
-    char item[PRACTICE_ITEM_SIZE];
-    static_assert(PRACTICE_ITEM_SIZE == 16, "the width of %15s below");
-    if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d %15s %d %d %d%n", &y, &mo, &d, &h, &mi, &s, item, &pace, &chars,
-                    &errors, &end) != 10 ||
-        end != static_cast<int>(n))
+    const char* at = line;
+    const char* end = line + n;
+    int y, mo, d, h, mi, s;
+    if (!read_digits(&at, end, 4, &y) || !read_byte(&at, end, '-') || !read_digits(&at, end, 2, &mo) ||
+        !read_byte(&at, end, '-') || !read_digits(&at, end, 2, &d) || !read_byte(&at, end, 'T') ||
+        !read_digits(&at, end, 2, &h) || !read_byte(&at, end, ':') || !read_digits(&at, end, 2, &mi) ||
+        !read_byte(&at, end, ':') || !read_digits(&at, end, 2, &s))
         return false;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60 || pace < 1 || chars < 1 || errors < 0)
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60)
         return false;
-    std::size_t when = n < WHEN_LENGTH ? n : WHEN_LENGTH;
-    std::memcpy(r->when, text, when);
-    r->when[when] = 0;
-    std::memcpy(r->item, item, sizeof item);
+    // The item's id: printable bytes up to the next space.
+    if (!read_byte(&at, end, ' '))
+        return false;
+    const char* item = at;
+    while (at < end && *at > ' ' && *at < 0x7F)
+        ++at;
+    std::size_t item_length = static_cast<std::size_t>(at - item);
+    if (item_length == 0 || item_length >= PRACTICE_ITEM_SIZE)
+        return false;
+    // No line has more characters than a drill keeps, nor more errors than its alignment
+    // has columns.
+    int pace, chars, errors;
+    if (!read_byte(&at, end, ' ') || !read_count(&at, end, PRACTICE_MAX_PACE, &pace) || !read_byte(&at, end, ' ') ||
+        !read_count(&at, end, PRACTICE_MAX_KEYS, &chars) || !read_byte(&at, end, ' ') ||
+        !read_count(&at, end, 2 * PRACTICE_MAX_KEYS, &errors) || at != end)
+        return false;
+    if (pace < 1 || chars < 1)
+        return false;
+    std::memcpy(r->when, line, WHEN_LENGTH);
+    r->when[WHEN_LENGTH] = 0;
+    std::memcpy(r->item, item, item_length);
+    r->item[item_length] = 0;
     r->pace_tenths = pace;
     r->characters = chars;
     r->errors = errors;
@@ -70,33 +133,101 @@ void practice_records_from(const char* text, std::size_t n, practice_record_sink
     }
 }
 
-void practice_records_read(const char* path, practice_record_sink take, void* data) {
-    int fd = path[0] ? open(path, O_RDONLY | O_CLOEXEC) : -1;
+// Whether what path names, when anything, is a regular file. A FIFO would block the
+// open, a device could be read for ever, and opening some devices does things of its own:
+// they are told apart before any open.
+static bool no_other_file(const char* path) {
+    struct stat st;
+    return stat(path, &st) != 0 || S_ISREG(st.st_mode);
+}
+
+// Whether an open descriptor is a regular file: the file may have been replaced since
+// no_other_file looked.
+static bool regular_file(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool practice_records_open(const char* path, practice_record_file* f) {
+    f->fd = -1;
+    f->size = 0;
+    if (!path[0])
+        return true;
+    if (!no_other_file(path))
+        return false;
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return errno == ENOENT;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return false;
+    }
+    f->fd = fd;
+    f->size = static_cast<long>(st.st_size);
+    return true;
+}
+
+// The blocks in which the record file is read.
+static char record_block[64 * 1024];
+
+bool practice_records_take(practice_record_file* f, practice_record_sink take, void* data) {
+    int fd = f->fd;
+    if (fd < 0)
+        return true;
+    f->fd = -1;
+    // Only the file's last PRACTICE_RECORDS_MAX_BYTES: the reading starts a byte before
+    // them, so that the line it starts in is skipped as too long, and one that starts
+    // with them is whole.
+    long from = f->size > PRACTICE_RECORDS_MAX_BYTES ? f->size - PRACTICE_RECORDS_MAX_BYTES - 1 : 0;
+    long left = f->size > PRACTICE_RECORDS_MAX_BYTES ? PRACTICE_RECORDS_MAX_BYTES + 1 : PRACTICE_RECORDS_MAX_BYTES;
+    bool ok = from == 0 || lseek(fd, from, SEEK_SET) == from;
     // One line at a time: one too long for a record is read to its end and skipped.
     char line[PRACTICE_RECORD_SIZE];
     std::size_t length = 0;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    bool too_long = from > 0;
+    disk_device* disk = current_disk();
+    while (ok && left > 0) {
+        unsigned long want = left < static_cast<long>(sizeof record_block) ? static_cast<unsigned long>(left)
+                                                                            : sizeof record_block;
+        long n = disk->read(fd, record_block, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
             break;
         }
-        for (ssize_t k = 0; k < n; ++k) {
-            if (buffer[k] != '\n') {
-                if (length < sizeof line)
-                    line[length++] = buffer[k];
-                continue;
+        left -= n;
+        const char* at = record_block;
+        const char* end = record_block + n;
+        while (at < end) {
+            const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            const char* stop = newline ? newline : end;
+            std::size_t piece = static_cast<std::size_t>(stop - at);
+            if (!too_long && length + piece < sizeof line) {
+                std::memcpy(line + length, at, piece);
+                length += piece;
+            } else {
+                too_long = true;
             }
+            if (!newline)
+                break;
             practice_record r;
-            if (practice_record_parse(line, length, &r))
+            if (!too_long && practice_record_parse(line, length, &r))
                 take(r, data);
             length = 0;
+            too_long = false;
+            at = newline + 1;
         }
     }
     close(fd);
+    return ok;
+}
+
+bool practice_records_read(const char* path, practice_record_sink take, void* data) {
+    practice_record_file f;
+    bool opened = practice_records_open(path, &f);
+    return practice_records_take(&f, take, data) && opened;
 }
 
 void practice_figures_add(practice_figures* f, const char* item, const practice_record& r) {
@@ -140,11 +271,16 @@ static bool make_folders(const char* path) {
     return true;
 }
 
-// The record file open for appending, or -1.
+// The record file open for appending, or -1; also when it is no regular file.
 static int open_append(const char* path) {
-    if (!path[0] || !make_folders(path))
+    if (!path[0] || !make_folders(path) || !no_other_file(path))
         return -1;
-    return open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    int fd = open(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0 && !regular_file(fd)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool practice_record_ready(const char* path) {

@@ -12,6 +12,15 @@ constexpr int PRACTICE_ITEM_SIZE = 16;
 constexpr int PRACTICE_RECORD_SIZE = 96;
 // Room for the path of the record file with its NUL.
 constexpr int PRACTICE_PATH_SIZE = 4096;
+// The most of the record file that is read: its last 64 MiB, some two million records,
+// decades of daily practice; the older records before them are left out.
+constexpr long PRACTICE_RECORDS_MAX_BYTES = 64L * 1024 * 1024;
+// A record file longer than this takes long enough to read (tens of milliseconds and more)
+// that the user is told of it.
+constexpr long PRACTICE_RECORDS_QUICK_BYTES = 1024L * 1024;
+// The slowest pace a record may hold, in tenths of a second; the counts of a line are
+// bounded by the keys a line aligns (score.h).
+constexpr int PRACTICE_MAX_PACE = 100;
 
 // One finished line.
 struct practice_record {
@@ -26,7 +35,8 @@ struct practice_record {
 int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZE]);
 // The date and time of t in the records' form, into when.
 void practice_record_time(std::time_t t, char when[PRACTICE_WHEN_SIZE]);
-// The record of one line of n bytes without its newline; false when it does not parse.
+// The record of one line of n bytes without its newline; false when it does not parse or
+// a count lies outside its bounds (such a record is damaged).
 bool practice_record_parse(const char* line, std::size_t n, practice_record* r);
 
 // Given each record a reader finds, in the order of the file, with the reader's data.
@@ -34,8 +44,20 @@ using practice_record_sink = void (*)(const practice_record& r, void* data);
 // The records of a file's text of n bytes, each to take; a line that does not parse (a
 // torn last line among them) is skipped.
 void practice_records_from(const char* text, std::size_t n, practice_record_sink take, void* data);
-// The records kept in the file, each to take; none when it cannot be read.
-void practice_records_read(const char* path, practice_record_sink take, void* data);
+// The record file open for reading: its descriptor (-1 for none) and its length.
+struct practice_record_file {
+    int fd = -1;
+    long size = 0;
+};
+// Opens the record file for reading, without waiting on it, into f (f->fd stays -1 when
+// there is no file); false when something is there that cannot be used: no regular file
+// (a FIFO, a device, a folder) or one that cannot be opened.
+bool practice_records_open(const char* path, practice_record_file* f);
+// The records of the open file, from at most its last PRACTICE_RECORDS_MAX_BYTES, each to
+// take, read through the disk binding; closes it. False when a read failed.
+bool practice_records_take(practice_record_file* f, practice_record_sink take, void* data);
+// Both: the records kept in the file, each to take; false as either.
+bool practice_records_read(const char* path, practice_record_sink take, void* data);
 
 // The best and the last accuracy of an item, or -1 where it has no record.
 struct practice_figures {
@@ -50,7 +72,7 @@ void practice_figures_add(practice_figures* f, const char* item, const practice_
 // PRACTICE_PATH_SIZE.
 bool practice_record_path(char path[PRACTICE_PATH_SIZE]);
 // Makes the record file's folder and opens the file for appending; false when it cannot be
-// written.
+// written or is no regular file.
 bool practice_record_ready(const char* path);
 // Appends the record with one write; false when it was not written whole.
 bool practice_record_append(const char* path, const practice_record& r);

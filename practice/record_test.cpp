@@ -9,7 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/disk_fake.h"
+#include "practice/score.h"
 #include "testing/fixtures.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +133,41 @@ TEST(PracticeRecord, ReaderSkipsEveryLineThatDoesNotParse) {
     EXPECT_EQ(records[1].errors, 5);
 }
 
+// A record whose counts no line can have is damaged: it is skipped, and no figure is made
+// of it.
+TEST(PracticeRecord, CountsBeyondWhatALineCanHaveMarkADamagedRecord) {
+    const std::string chars = std::to_string(PRACTICE_MAX_KEYS), errors = std::to_string(2 * PRACTICE_MAX_KEYS);
+    // the line, whether it is a record
+    const struct {
+        std::string line;
+        bool parses;
+    } cases[] = {
+        {"2026-12-24T10:30:00 3 4 2147483647 0", false},
+        {"2026-12-24T10:30:00 3 4 4294967296 0", false},
+        {"2026-12-24T10:30:00 3 4 99999999999999999999999999 0", false},
+        {"2026-12-24T10:30:00 3 4 60 2147483647", false},
+        {"2026-12-24T10:30:00 3 2147483647 60 0", false},
+        {"2026-12-24T10:30:00 3 4 " + std::to_string(PRACTICE_MAX_KEYS + 1) + " 0", false},
+        {"2026-12-24T10:30:00 3 4 60 " + std::to_string(2 * PRACTICE_MAX_KEYS + 1), false},
+        {"2026-12-24T10:30:00 3 " + std::to_string(PRACTICE_MAX_PACE + 1) + " 60 0", false},
+        {"2026-12-24T10:30:00 3 4 -60 0", false},
+        {"2026-12-24T10:30:00 3 4 +60 0", false},
+        {"2026-12-24T10:30:00 3 4  60 0", false},
+        {"2026-12-24T10:30:00 3 4 6x 0", false},
+        {"2026-12-24T10:30:00 0123456789abcdef 4 60 0", false},    // an id longer than any
+        {"2026-12-24T10:30:00 3 4 " + chars + " " + errors, true},  // the most a line can have
+        {"2026-12-24T10:30:00 0123456789abcde " + std::to_string(PRACTICE_MAX_PACE) + " 1 0", true},
+    };
+    for (const auto& c : cases) {
+        practice_record r;
+        EXPECT_EQ(practice_record_parse(c.line.data(), c.line.size(), &r), c.parses) << c.line;
+        auto records = records_from(c.line + "\n");
+        EXPECT_EQ(records.size(), c.parses ? 1u : 0u) << c.line;
+        EXPECT_EQ(figures_of(records, c.parses ? r.item : "3").best, c.parses ? practice_accuracy(r.characters, r.errors) : -1)
+            << c.line;
+    }
+}
+
 TEST(PracticeRecord, BestAndLastAccuracyOfEachItem) {
     auto records = records_from(
         "2026-12-24T10:00:00 4 8 60 3\n"
@@ -189,4 +229,121 @@ TEST(PracticeRecord, AFolderThatCannotBeMadeIsReportedNotFatal) {
     EXPECT_FALSE(practice_record_append(path.c_str(), {"2026-12-24T10:00:00", "4", 8, 60, 3}));
     EXPECT_TRUE(records_read(path).empty());
     EXPECT_FALSE(practice_record_ready(""));
+}
+
+// Where the record file should be, something that is no regular file: a FIFO (whose open
+// would wait for a writer), a link to a device that never ends, a folder. Nothing waits
+// on it and nothing is read from it: it is a record file that cannot be used.
+TEST(PracticeRecord, SomethingThatIsNoRegularFileCannotBeUsedAndIsNotWaitedOn) {
+    std::string dir = temp_folder();
+    const std::string path = dir + "/tutr/practice";
+    ASSERT_EQ(mkdir((dir + "/tutr").c_str(), 0700), 0);
+    // what is put in the file's place
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+        {"a link to /dev/null", [](const std::string& p) { ASSERT_EQ(symlink("/dev/null", p.c_str()), 0); }},
+        {"a folder", [](const std::string& p) { ASSERT_EQ(mkdir(p.c_str(), 0700), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(path);
+        disk_fake disk;
+        disk_use(&disk);
+        // A reader that waited would be ended here, failing the test.
+        alarm(10);
+        EXPECT_FALSE(practice_record_ready(path.c_str()));
+        EXPECT_FALSE(practice_record_append(path.c_str(), {"2026-12-24T10:00:00", "4", 8, 60, 3}));
+        std::vector<practice_record> records;
+        EXPECT_FALSE(practice_records_read(path.c_str(), collect, &records));
+        alarm(0);
+        disk_use(nullptr);
+        EXPECT_TRUE(records.empty());
+        EXPECT_EQ(disk.reads, 0);
+        std::filesystem::remove(path);
+    }
+    // No file at all is no fault: there are no records yet.
+    std::vector<practice_record> records;
+    EXPECT_TRUE(practice_records_read(path.c_str(), collect, &records));
+    EXPECT_TRUE(records.empty());
+}
+
+// The reader takes a line whole however the reads cut the file, and a read that fails
+// leaves a file that cannot be used.
+TEST(PracticeRecord, RecordsReadInAnyPiecesAndAFailedReadIsTold) {
+    std::string path = temp_folder() + "/practice";
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "2026-12-24T10:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " 4 8 60 " +
+                std::to_string(i) + "\n" + (i % 7 == 0 ? std::string(300, 'x') + "\n" : "");
+    write_file(path, text);
+    for (unsigned long piece : {1ul, 7ul, 29ul, 0ul}) {
+        disk_fake disk;
+        disk.piece = piece;
+        disk_use(&disk);
+        std::vector<practice_record> records;
+        bool read = practice_records_read(path.c_str(), collect, &records);
+        disk_use(nullptr);
+        EXPECT_TRUE(read) << piece;
+        ASSERT_EQ(records.size(), 50u) << piece;
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(records[static_cast<std::size_t>(i)].errors, i) << piece;
+        EXPECT_EQ(disk.bytes, static_cast<long>(text.size()));
+    }
+    disk_fake failing;
+    failing.piece = 100;
+    failing.fail_from = 3;
+    disk_use(&failing);
+    std::vector<practice_record> records;
+    bool read = practice_records_read(path.c_str(), collect, &records);
+    disk_use(nullptr);
+    EXPECT_FALSE(read);
+    EXPECT_LE(records.size(), 8u);
+}
+
+// Of a file longer than the bound only its last PRACTICE_RECORDS_MAX_BYTES are read: the
+// newest records count, an older one does not, and neither does the line the bound cuts.
+TEST(PracticeRecord, OfAHugeFileOnlyTheLastPartIsRead) {
+    const std::string old_record = "2026-12-24T09:00:00 old 8 60 0\n";
+    const std::string cut_record = "xx2026-12-24T09:30:00 cut 8 60 0\n";
+    const std::string first_record = "2026-12-24T10:00:00 first 8 60 0\n";
+    const std::string last_record = "2026-12-24T11:00:00 last 8 60 0\n";
+    // the bytes of the file before its last part: whether its last part begins a line
+    for (bool at_line : {true, false}) {
+        SCOPED_TRACE(at_line ? "the last part begins a line" : "the last part begins inside one");
+        const long size = PRACTICE_RECORDS_MAX_BYTES + 10 * 1024 * 1024;
+        const long tail = size - PRACTICE_RECORDS_MAX_BYTES;
+        std::string path = temp_folder() + "/practice";
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        // Between the records, a file with holes: bytes of zero, one long line.
+        ASSERT_EQ(ftruncate(fd, size), 0);
+        auto put = [&](const std::string& bytes, long at) {
+            ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+        };
+        put(old_record, 0);
+        if (at_line) {
+            put("\n" + first_record, tail - 1);
+        } else {
+            put("\n" + cut_record, tail - 3);
+            put("\n" + first_record, tail + 100);
+        }
+        put("\n" + last_record, size - 1 - static_cast<long>(last_record.size()));
+        close(fd);
+        disk_fake disk;
+        disk_use(&disk);
+        std::vector<practice_record> records;
+        bool read = practice_records_read(path.c_str(), collect, &records);
+        disk_use(nullptr);
+        EXPECT_TRUE(read);
+        EXPECT_LE(disk.bytes, PRACTICE_RECORDS_MAX_BYTES + 1);
+        std::vector<std::string> items;
+        for (const practice_record& r : records)
+            items.push_back(r.item);
+        EXPECT_EQ(items, (std::vector<std::string>{"first", "last"}));
+        std::filesystem::remove(path);
+    }
 }
