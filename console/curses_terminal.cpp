@@ -40,7 +40,9 @@ static int wake_pipe[2] = {-1, -1};
 static timer_t backstop_timer;
 static bool have_backstop_timer;
 
-// Milliseconds an ESC waits for the rest of its sequence before it is the Escape key.
+// Milliseconds an ESC waits for the rest of its sequence before it is the Escape key; a
+// control string or mouse report waits as long for each next byte, a vowel as long for an
+// accent.
 constexpr int ESCAPE_DELAY_MS = 25;
 // Seconds a signal may wait for the run to end in order before it ends it at once.
 constexpr int SIGNAL_GRACE_S = 1;
@@ -368,12 +370,18 @@ struct curses_display : terminal_device {
                 return 0;
             if (size_changed && last_cells)
                 show(last_cells, last_cursor);
+            if (key_code k = key_decode_ready(&decoder))
+                return k;
             while (input_at < input_end)
                 if (key_code k = key_decode(&decoder, input[input_at++]))
                     return k;
+            // A character held for an accent waits for the next byte only as long as a key
+            // is waited for anyway: a poll gives it at once.
             bool escape = key_decode_in_escape(&decoder);
+            bool held = key_decode_holds_character(&decoder);
+            int timeout = escape || (held && wait) ? ESCAPE_DELAY_MS : wait ? -1 : 0;
             struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
-            int n = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, escape ? ESCAPE_DELAY_MS : wait ? -1 : 0);
+            int n = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, timeout);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN)
                     continue;
@@ -397,7 +405,7 @@ struct curses_display : terminal_device {
                 continue;
             }
             if (n == 0) {
-                if (escape) {
+                if (escape || held) {
                     if (key_code k = key_decode_timeout(&decoder))
                         return k;
                     continue;

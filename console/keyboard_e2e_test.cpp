@@ -47,15 +47,21 @@ TEST(KeyboardEndToEnd, PageKeysAndF1InEachTerminalType) {
 }
 
 // Greek letters on other keys than a to j, a lone Escape, a letter outside the code page,
-// Alt with a letter, terminals' replies and keys of other terminal types do nothing on the
-// menu: escape sequences are dropped whole, never read as their letters.
+// Alt with a letter, terminals' replies, control strings, mouse reports and keys of other
+// terminal types do nothing on the menu: they are dropped whole, never read as their
+// letters.
 TEST(KeyboardEndToEnd, EscapeSequencesAndOtherKeysDoNothingOnTheMenu) {
     pty_screen t;
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
     std::string menu = t.dump();
     for (const char* keys : {"ωρ", "\x1b", "é", "\x1b" "a", "\x1b" "c", "\x1b" "j", "\x1bβ", "\x1b[?64;1c",
-                             "\x1b[>1;4000;0c", "\x1b[F", "\x1b[1;5P", "\x1b[24;80R", "\x1bOj"}) {
+                             "\x1b[>1;4000;0c", "\x1b[F", "\x1b[1;5P", "\x1b[24;80R", "\x1bOj",
+                             // a colour reply, an XTGETTCAP reply, a title, one cut short
+                             "\x1b]11;rgb:0000/0000/0000\x1b\\", "\x1bP1+r6b6631=1b4f50\x1b\\",
+                             "\x1b]0;abcdefghij\x07", "\x1b]11;rgb:0000/",
+                             // mouse clicks at column 67, X10 and SGR
+                             "\x1b[M c!", "\x1b[<0;67;1M\x1b[<0;67;1m"}) {
         t.send(keys);
         t.settle(100);
         EXPECT_EQ(t.dump(), menu) << keys;
@@ -72,7 +78,9 @@ TEST(KeyboardEndToEnd, TheKeyAfterAMalformedByteActsAtOnce) {
     ASSERT_TRUE(on_menu()) << t.dump();
     // A cut lead byte, bytes UTF-8 never uses, a stray continuation, an ISO-8859-7 α, a
     // lead cut after two of its three bytes.
-    for (const char* bytes : {"\xc3", "\xff", "\xfe", "\x80", "\xe1", "\xe6\x80", "\xf0\x9f\x98"}) {
+    for (const char* bytes : {"\xc3", "\xff", "\xfe", "\x80", "\xe1", "\xe6\x80", "\xf0\x9f\x98",
+                              // nor does a vowel held for an accent, or what is dropped whole
+                              "ω", "ω\u0301", "\u0308", "\x1b]11;rgb:0000/0000/0000\x07", "\x1b[M c!"}) {
         t.send(std::string(bytes) + "c");
         EXPECT_TRUE(t.wait_until([&] { return t.row(1, 64, 79) == "ΣΕΛΙΔΑ  1 ΑΠΟ  7"; }, 1000))
             << int(static_cast<unsigned char>(bytes[0])) << "\n" << t.dump();

@@ -1,6 +1,7 @@
-// Key decoding and the Greek conversion. Every keystroke the terminal can report becomes
-// a PC key or nothing; what a drill collects is at most 120 characters and, once turned
-// into Greek, holds no control byte.
+// Key decoding and the Greek conversion. Every keystroke the terminal can report, among
+// control strings, mouse reports and combining accents, becomes a PC key or nothing; what
+// a drill collects is at most 120 characters and, once turned into Greek, holds no control
+// byte.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,14 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     key_decoder d{};
     for (std::size_t i = 0; i < size; ++i) {
         key_code k = data[i] == 0 ? key_decode_timeout(&d) : key_decode(&d, data[i]);
-        check_key(k);
-        // The drill ends on Page Down, F1 or Page Up; the text's end comes after the keys.
-        if (k != 0 && k != KEY_PGDN && k != KEY_PGUP && k != KEY_F1)
-            term->typed.push_back(k);
+        // A byte gives a second key only after a first.
+        key_code second = key_decode_ready(&d);
+        check(second == 0 || k != 0);
+        for (key_code key : {k, second}) {
+            check_key(key);
+            // The drill ends on Page Down, F1 or Page Up; the text's end comes after the keys.
+            if (key != 0 && key != KEY_PGDN && key != KEY_PGUP && key != KEY_F1)
+                term->typed.push_back(key);
+        }
     }
     // Whatever came before costs nothing after the delay: the next key acts at once.
     check_key(key_decode_timeout(&d));
-    check(!key_decode_in_escape(&d));
+    check(!key_decode_in_escape(&d) && !key_decode_holds_character(&d));
     check(key_decode(&d, 'a') == 'a');
     term->typed.push_back(KEY_PGDN);
     // A drill text as long as every key typed, so that the keys are all read in the drill.
