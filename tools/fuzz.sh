@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 . tools/packages.sh
 install_packages $BUILD_PACKAGES $FUZZ_PACKAGES
 seconds=${1:-60}
-targets="textfile viewer keys cp737 checker"
+targets="textfile viewer keys cp737 checker practice"
 
 if ! command -v clang++ >/dev/null 2>&1; then
     echo "fuzz: no clang++; the fuzz targets are not built"

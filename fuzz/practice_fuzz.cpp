@@ -1,0 +1,102 @@
+// The practice mode's files: whatever bytes the record file or the word list holds, the
+// readers stay within their bounds. Every record found has the form the program writes
+// and counts that a line can have, and reads back from its own line; the file gives the
+// records of its text. Every word kept is a short, whole, distinct text of the code page.
+// Input: the bytes of the file, read as either.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "practice/lines.h"
+#include "practice/record.h"
+#include "practice/score.h"
+
+static void check(bool holds) {
+    if (!holds)
+        std::abort();
+}
+
+// Collects the records a reader finds.
+static void collect(const practice_record& r, void* data) {
+    static_cast<std::vector<practice_record>*>(data)->push_back(r);
+}
+
+static bool same(const practice_record& a, const practice_record& b) {
+    return std::strcmp(a.when, b.when) == 0 && std::strcmp(a.item, b.item) == 0 && a.pace_tenths == b.pace_tenths &&
+           a.characters == b.characters && a.errors == b.errors;
+}
+
+// A record within the bounds of its fields, whose line gives it back.
+static void check_record(const practice_record& r) {
+    check(std::strlen(r.when) == PRACTICE_WHEN_SIZE - 1);
+    std::size_t item = std::strlen(r.item);
+    check(item >= 1 && item < PRACTICE_ITEM_SIZE);
+    check(r.pace_tenths >= 1 && r.pace_tenths <= PRACTICE_MAX_PACE);
+    check(r.characters >= 1 && r.characters <= PRACTICE_MAX_KEYS);
+    check(r.errors >= 0 && r.errors <= 2 * PRACTICE_MAX_KEYS);
+    int accuracy = practice_accuracy(r.characters, r.errors);
+    check(accuracy >= 0 && accuracy <= 100);
+    char line[PRACTICE_RECORD_SIZE];
+    int n = practice_record_line(r, line);
+    check(n >= 1 && line[n - 1] == '\n');
+    practice_record back;
+    check(practice_record_parse(line, static_cast<std::size_t>(n - 1), &back) && same(back, r));
+}
+
+// A word list within its bounds: each word inside the list's text, ended there, of one to
+// PRACTICE_MAX_WORD characters of the code page that are no control, and found once.
+static void check_words(const practice_word_list& list) {
+    const practice_words& words = list.words;
+    check(words.count >= 0 && words.count <= PRACTICE_MAX_WORDS);
+    std::set<std::string> seen;
+    for (int i = 0; i < words.count; ++i) {
+        const char* w = words.word[i];
+        check(w >= list.text && w < list.text + PRACTICE_WORD_BYTES);
+        const void* end = std::memchr(w, 0, static_cast<std::size_t>(list.text + PRACTICE_WORD_BYTES - w));
+        check(end != nullptr);
+        std::size_t n = static_cast<std::size_t>(static_cast<const char*>(end) - w);
+        check(n >= 1 && n <= static_cast<std::size_t>(PRACTICE_MAX_WORD));
+        for (std::size_t k = 0; k < n; ++k)
+            check(static_cast<unsigned char>(w[k]) >= 0x20 && w[k] != 0x7F);
+        check(seen.insert(std::string(w, n)).second);
+    }
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const char* text = reinterpret_cast<const char*>(data);
+    std::vector<practice_record> from_text;
+    practice_records_from(text, size, collect, &from_text);
+    for (const practice_record& r : from_text)
+        check_record(r);
+    static practice_word_list list;
+    practice_words_from(text, size, &list);
+    check_words(list);
+
+    // The same bytes as a file, in memory, named by the descriptor's path.
+    int fd = memfd_create("practice", MFD_CLOEXEC);
+    check(fd >= 0);
+    for (std::size_t at = 0; at < size;) {
+        ssize_t n = write(fd, data + at, size - at);
+        check(n > 0);
+        at += static_cast<std::size_t>(n);
+    }
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    std::vector<practice_record> from_file;
+    check(practice_records_read(path, collect, &from_file));
+    check(from_file.size() == from_text.size());
+    for (std::size_t i = 0; i < from_file.size(); ++i)
+        check(same(from_file[i], from_text[i]));
+    static practice_word_list read;
+    check(practice_words_read(path, &read));
+    check_words(read);
+    close(fd);
+    return 0;
+}
