@@ -31,6 +31,8 @@ void caps_use(caps_device* d) {
     saved_valid = false;
 }
 
+caps_device* current_caps() { return device; }
+
 void caps_save() {
     if (!device || saved_valid)
         return;

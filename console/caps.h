@@ -33,6 +33,8 @@ caps_device* caps_choose_device();
 // Puts a binding in place. Null puts the default back: none, as the program starts, and the
 // guard does nothing.
 void caps_use(caps_device* device);
+// The binding in place; null when there is none.
+caps_device* current_caps();
 // Records the Caps Lock state, once at start; later calls keep the first record.
 void caps_save();
 // Switches Caps Lock off when it is on; writes nothing when it is off.

@@ -28,6 +28,8 @@ void terminal_use(terminal_device* t) {
     video_initialised = false;
 }
 
+terminal_device* current_terminal() { return term; }
+
 // Switches the display to the 80 x 25 grid, blanked, on first use.
 static void con_init_video() {
     if (video_initialised)

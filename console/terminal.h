@@ -28,6 +28,8 @@ struct terminal_device {
 // initialised. Null puts the default back: none, as the program starts, so that the
 // console draws nowhere and reads no key.
 void terminal_use(terminal_device* t);
+// The terminal binding in place; null when none is.
+terminal_device* current_terminal();
 // Lets sig end the process as its default would, once the terminal has been given back;
 // safe in a signal handler.
 [[noreturn]] void terminal_end_by_signal(int sig);

@@ -199,6 +199,8 @@ static printer_device* device;
 
 void printer_use(printer_device* d) { device = d; }
 
+printer_device* current_printer() { return device; }
+
 static printer_device* current() { return device ? device : print_queue(); }
 
 bool printer_open(print_stream* s) {

@@ -30,6 +30,8 @@ struct printer_device {
 printer_device* print_queue();
 // Puts a device in place of the print queue. Null puts the default back: the print queue.
 void printer_use(printer_device* device);
+// The device in place; null when it is the print queue.
+printer_device* current_printer();
 // Sets lp's time limit in milliseconds for tests; 0 puts LP_TIME_LIMIT_MS back.
 void printer_set_time_limit(int ms);
 // Puts in place what runs every few milliseconds while lp is at work (to keep the screen);

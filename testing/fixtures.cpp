@@ -28,31 +28,17 @@ std::string utf8_of(const std::string& cp737, bool keep_controls) {
     return out;
 }
 
-namespace {
-
 // The folders that temp_folder made in this process and that are still there.
-std::vector<std::string>& made_folders() {
+static std::vector<std::string>& made_folders() {
     static std::vector<std::string> folders;
     return folders;
 }
 
-// Removes the folders of each test as it ends, and whatever is left when the tests end.
-struct folder_sweeper : ::testing::EmptyTestEventListener {
-    static void sweep() {
-        for (const std::string& f : made_folders())
-            remove_folder(f);
-        made_folders().clear();
-    }
-    void OnTestEnd(const ::testing::TestInfo&) override { sweep(); }
-    void OnTestProgramEnd(const ::testing::UnitTest&) override { sweep(); }
-};
-
-const bool sweeper_listens = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new folder_sweeper);
-    return true;
-}();
-
-}  // namespace
+void remove_temp_folders() {
+    for (const std::string& f : made_folders())
+        remove_folder(f);
+    made_folders().clear();
+}
 
 std::string temp_folder() {
     const char* base = getenv("TMPDIR");

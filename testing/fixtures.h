@@ -17,6 +17,9 @@ std::string utf8_of(const std::string& cp737, bool keep_controls = false);
 // A new empty folder under the system's temporary folder, removed with all it holds when
 // the test that made it ends.
 std::string temp_folder();
+// Removes every folder temp_folder has made and not yet removed; the tests' main calls it
+// at each test's end.
+void remove_temp_folders();
 // In a child process: becomes argv[0] (searched on PATH) with its arguments, or ends
 // with status 127.
 [[noreturn]] void exec_program(const std::vector<std::string>& argv);

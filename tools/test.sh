@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs what the tests need, builds the tutor and runs every test, then runs them all
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and runs each fuzz target
-# briefly. A failing run does not stop the others; the status is 1 when any of them failed.
+# Installs what the tests need, builds the tutor and runs every test, then each test
+# program once more with its tests in a shuffled order, so that a test that leans on
+# another's leftovers fails; then runs them all again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs each fuzz target briefly. A failing run does not
+# stop the others; the status is 1 when any of them failed.
 set -e
 cd "$(dirname "$0")/.."
 . tools/packages.sh
@@ -11,6 +13,12 @@ cmake -S . -B build -G Ninja -DTUTR_TESTS=ON >/dev/null
 cmake --build build
 status=0
 ctest --test-dir build --output-on-failure -j "$jobs" || status=1
+# A new order each time; the seed is printed so that a failing order can be run again.
+seed=$(($(od -An -N2 -tu2 /dev/urandom) % 99999 + 1))
+for program in build/tutr_tests build/tutr_e2e; do
+    echo "$program in shuffled order: $program --gtest_shuffle --gtest_random_seed=$seed"
+    "$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 || status=1
+done
 cmake -S . -B build-asan -G Ninja -DTUTR_TESTS=ON -DTUTR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
