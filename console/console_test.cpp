@@ -8,6 +8,7 @@
 
 #include "console/caps_fake.h"
 #include "console/terminal_fake.h"
+#include "testing/death_test.h"
 
 struct ConsoleTest : ::testing::Test {
     terminal_fake term;
@@ -151,17 +152,11 @@ TEST_F(ConsoleTest, EveryWaitShowsTheGrid) {
 // and the terminal are put back first, then the signal ends the process.
 TEST(ConsoleSignal, AWaitingSignalEndsTheRunAtTheNextKeyRead) {
     for (bool wait : {true, false}) {
-        caps_fake* caps = shared_caps_fake();
-        caps->flags = CAPS_LOCK_FLAG;
+        caps_fake* caps = death_test_caps();
         EXPECT_EXIT(
             {
                 terminal_fake term;
-                terminal_use(&term);
-                con_goto(1, 1);
-                caps_use(caps);
-                caps_save();
-                caps_force_off();
-                term.on_stop = [] { std::fputs("[terminal restored]", stderr); };
+                death_test_start(term, caps);
                 term.script = {'a'};
                 term.before_read = [&](bool) { term.signal = SIGHUP; };
                 wait ? kbd_wait() : kbd_poll();

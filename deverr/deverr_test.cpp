@@ -13,30 +13,9 @@
 
 namespace {
 
-using frame = std::vector<std::uint16_t>;
-
-// Keeps every grid the console shows, so that a test sees the screen at each wait.
-struct recording_terminal : terminal_fake {
-    std::vector<frame> frames;
-    std::vector<int> cursors;
-    void show(const std::uint16_t* cells, int c) override {
-        terminal_fake::show(cells, c);
-        frames.emplace_back(cells, cells + SCREEN_CELLS);
-        cursors.push_back(c);
-    }
-};
+using frame = terminal_frame;
 
 std::uint16_t cell(const frame& f, int row, int col) { return f[(row - 1) * SCREEN_COLS + (col - 1)]; }
-
-// Columns from..to of a row of a frame, as UTF-8.
-std::string text(const frame& f, int row, int from, int to) {
-    std::string out;
-    for (int c = from; c <= to; ++c) {
-        char utf8[4];
-        out.append(utf8, utf8_encode(CP737_TO_UNICODE[cell(f, row, c) & 0xFF], utf8));
-    }
-    return out;
-}
 
 std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ')
@@ -77,11 +56,13 @@ const device_fault PRINTER = device("LPT1    ", true, 9);
 // A screen full of different characters and attributes, with an odd attribute and write
 // position in force, so that anything the dialog fails to put back shows.
 struct DeviceErrorDialog : ::testing::Test {
-    recording_terminal term;
+    terminal_fake term;
     frame before;
     static constexpr int ATTR = 0x1E, ROW = 22, COL = 33;
 
     void SetUp() override {
+        // Every grid the console shows, so that a test sees the screen at each wait.
+        term.keep_frames = true;
         terminal_use(&term);
         con_goto(1, 1);
         for (int i = 0; i < SCREEN_CELLS; ++i) {
@@ -90,17 +71,7 @@ struct DeviceErrorDialog : ::testing::Test {
         }
         con_set_attr(ATTR);
         con_goto(ROW, COL);
-        for (int r = 1; r <= SCREEN_ROWS; ++r)
-            for (int c = 1; c <= SCREEN_COLS; ++c)
-                before.push_back(con_read_cell(r, c));
-    }
-
-    frame grid() {
-        frame g;
-        for (int r = 1; r <= SCREEN_ROWS; ++r)
-            for (int c = 1; c <= SCREEN_COLS; ++c)
-                g.push_back(con_read_cell(r, c));
-        return g;
+        before = console_grid();
     }
 
     int run(const device_fault& f, std::vector<key_code> keys) {
@@ -171,26 +142,26 @@ TEST_F(DeviceErrorDialog, BoxNamesTheFault) {
         term.frames.clear();
         frame f = box(c.fault);
         for (int i = 0; i < 4; ++i) {
-            EXPECT_EQ(text(f, 8 + i, 22, 22), " ");
-            EXPECT_EQ(rtrim(text(f, 8 + i, 23, 57)), c.lines[i]) << "row " << 8 + i;
+            EXPECT_EQ(frame_text(f, 8 + i, 22, 22), " ");
+            EXPECT_EQ(rtrim(frame_text(f, 8 + i, 23, 57)), c.lines[i]) << "row " << 8 + i;
         }
     }
 }
 
 TEST_F(DeviceErrorDialog, BoxLayout) {
     frame f = box(disk(2, false, 2));
-    EXPECT_EQ(text(f, 7, 20, 59), " ╔" + repeat("═", 36) + "╗ ");
-    EXPECT_EQ(text(f, 17, 20, 59), " ╚" + repeat("═", 36) + "╝ ");
+    EXPECT_EQ(frame_text(f, 7, 20, 59), " ╔" + repeat("═", 36) + "╗ ");
+    EXPECT_EQ(frame_text(f, 17, 20, 59), " ╚" + repeat("═", 36) + "╝ ");
     for (int r = 8; r <= 16; ++r) {
-        EXPECT_EQ(text(f, r, 20, 21), " ║") << r;
-        EXPECT_EQ(text(f, r, 58, 59), "║ ") << r;
+        EXPECT_EQ(frame_text(f, r, 20, 21), " ║") << r;
+        EXPECT_EQ(frame_text(f, r, 58, 59), "║ ") << r;
     }
-    EXPECT_EQ(text(f, 12, 22, 57), repeat(" ", 36));
-    EXPECT_EQ(text(f, 13, 22, 57), " R - Επανάληψη" + repeat(" ", 22));
-    EXPECT_EQ(text(f, 14, 22, 57), " F - Ακύρωση" + repeat(" ", 24));
-    EXPECT_EQ(text(f, 15, 22, 57), " H - Βοήθεια" + repeat(" ", 24));
-    EXPECT_EQ(text(f, 16, 22, 57), repeat(" ", 17) + "Διαλέξτε =>" + repeat(" ", 8));
-    EXPECT_EQ(text(f, 16, 39, 49), "Διαλέξτε =>");
+    EXPECT_EQ(frame_text(f, 12, 22, 57), repeat(" ", 36));
+    EXPECT_EQ(frame_text(f, 13, 22, 57), " R - Επανάληψη" + repeat(" ", 22));
+    EXPECT_EQ(frame_text(f, 14, 22, 57), " F - Ακύρωση" + repeat(" ", 24));
+    EXPECT_EQ(frame_text(f, 15, 22, 57), " H - Βοήθεια" + repeat(" ", 24));
+    EXPECT_EQ(frame_text(f, 16, 22, 57), repeat(" ", 17) + "Διαλέξτε =>" + repeat(" ", 8));
+    EXPECT_EQ(frame_text(f, 16, 39, 49), "Διαλέξτε =>");
     EXPECT_EQ(position_of(term.cursors.at(0)), std::make_pair(16, 51));
     for (int r = 7; r <= 17; ++r)
         for (int c = 20; c <= 59; ++c)
@@ -228,7 +199,7 @@ TEST_F(DeviceErrorDialog, EachChoiceKeyIsEchoedAndActedOn) {
         expected[15 * SCREEN_COLS + 50] = static_cast<std::uint16_t>(0x0700 | k.echo);
         EXPECT_EQ(term.frames[1], expected);
         if (k.answer == 0) {
-            EXPECT_EQ(rtrim(text(term.frames.at(2), 19, 7, 73)),
+            EXPECT_EQ(rtrim(frame_text(term.frames.at(2), 19, 7, 73)),
                       "Πατήστε ένα πλήκτρο για να επιστρέψετε στην προηγούμενη οθόνη...");
         }
     }
@@ -256,7 +227,7 @@ TEST_F(DeviceErrorDialog, HelpAndBackTwice) {
     EXPECT_EQ(term.frames[6], first_box);
     EXPECT_EQ(term.frames[5], term.frames[2]);
     EXPECT_NE(term.frames[2], first_box);
-    EXPECT_EQ(text(term.frames[2], 4, 5, 5), "╔");
+    EXPECT_EQ(frame_text(term.frames[2], 4, 5, 5), "╔");
     // Around the box the screen is the one from before the dialog, so the help window
     // was taken away again before the box came back.
     expect_untouched_outside(term.frames[3], 7, 20, 17, 59);
@@ -281,7 +252,7 @@ TEST_F(DeviceErrorDialog, ClosingPutsBackCellsAttributeAndWritePosition) {
             con_set_attr(ATTR);
             con_goto(ROW, COL);
             EXPECT_EQ(run(f, c.keys), c.answer);
-            EXPECT_EQ(grid(), before);
+            EXPECT_EQ(console_grid(), before);
             EXPECT_EQ(con_get_attr(), ATTR);
             int row, col;
             con_get_pos(&row, &col);
@@ -294,14 +265,14 @@ TEST_F(DeviceErrorDialog, ClosingPutsBackCellsAttributeAndWritePosition) {
 
 TEST_F(DeviceErrorDialog, AFaultAfterAPrinterFaultStartsAfresh) {
     frame printer_help = help(PRINTER);
-    EXPECT_EQ(rtrim(text(printer_help, 7, 7, 73)), "Ο εκτυπωτής δεν δέχεται χαρακτήρες.  Παρακαλούμε ελέγξτε ότι έχει");
+    EXPECT_EQ(rtrim(frame_text(printer_help, 7, 7, 73)), "Ο εκτυπωτής δεν δέχεται χαρακτήρες.  Παρακαλούμε ελέγξτε ότι έχει");
     term.frames.clear();
     EXPECT_EQ(run(disk(0, true, 0), {'H', 'x', 'R'}), DEVERR_RETRY);
     EXPECT_FALSE(dialog.device_is_printer);
     EXPECT_STREQ(dialog.device_text, u8"ν οδηγό δίσκου A:"_cp737);
-    EXPECT_EQ(rtrim(text(term.frames.at(0), 8, 23, 57)), "Πρόβλημα στον οδηγό δίσκου A:,");
-    EXPECT_EQ(rtrim(text(term.frames.at(0), 10, 23, 57)), "Η δισκέττα είναι προστατευμένη από");
-    EXPECT_EQ(rtrim(text(term.frames.at(2), 7, 7, 73)), "Δεν μπορεί να γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-");
+    EXPECT_EQ(rtrim(frame_text(term.frames.at(0), 8, 23, 57)), "Πρόβλημα στον οδηγό δίσκου A:,");
+    EXPECT_EQ(rtrim(frame_text(term.frames.at(0), 10, 23, 57)), "Η δισκέττα είναι προστατευμένη από");
+    EXPECT_EQ(rtrim(frame_text(term.frames.at(2), 7, 7, 73)), "Δεν μπορεί να γίνει εγγραφή στη δισκέττα, γιατί είναι προστατευ-");
 }
 
 TEST_F(DeviceErrorDialog, RestoreLeavesTheLastCellsAttributeAndThePositionBehindTheArea) {
@@ -309,7 +280,7 @@ TEST_F(DeviceErrorDialog, RestoreLeavesTheLastCellsAttributeAndThePositionBehind
     con_set_attr(0x07);
     con_clear_window(SAVED_TOP, SAVED_LEFT, SAVED_BOTTOM, SAVED_RIGHT);
     restore_screen_area();
-    EXPECT_EQ(grid(), before);
+    EXPECT_EQ(console_grid(), before);
     EXPECT_EQ(con_get_attr(), cell(before, 20, 75) >> 8);
     int row, col;
     con_get_pos(&row, &col);
@@ -320,12 +291,12 @@ TEST_F(DeviceErrorDialog, PutsBlockKeepsItsColumnAndWritesOtherControlBytes) {
     con_set_attr(0x07);
     con_goto(3, 10);
     puts_block("ab\ncd\r\n\nx");
-    frame g = grid();
-    EXPECT_EQ(text(g, 3, 10, 11), "ab");
+    frame g = console_grid();
+    EXPECT_EQ(frame_text(g, 3, 10, 11), "ab");
     EXPECT_EQ(cell(g, 4, 10) & 0xFF, 'c');
     EXPECT_EQ(cell(g, 4, 12), 0x070D);
     EXPECT_EQ(cell(g, 5, 10), cell(before, 5, 10));
-    EXPECT_EQ(text(g, 6, 10, 10), "x");
+    EXPECT_EQ(frame_text(g, 6, 10, 10), "x");
     int row, col;
     con_get_pos(&row, &col);
     EXPECT_EQ(std::make_pair(row, col), std::make_pair(6, 11));
@@ -333,15 +304,15 @@ TEST_F(DeviceErrorDialog, PutsBlockKeepsItsColumnAndWritesOtherControlBytes) {
 
 TEST_F(DeviceErrorDialog, HelpWindowLayout) {
     frame f = help(disk(2, false, 11));
-    EXPECT_EQ(text(f, 4, 4, 75), " ╔" + repeat("═", 68) + "╗ ");
-    EXPECT_EQ(text(f, 20, 4, 75), " ╚" + repeat("═", 68) + "╝ ");
+    EXPECT_EQ(frame_text(f, 4, 4, 75), " ╔" + repeat("═", 68) + "╗ ");
+    EXPECT_EQ(frame_text(f, 20, 4, 75), " ╚" + repeat("═", 68) + "╝ ");
     for (int r = 5; r <= 19; ++r) {
-        EXPECT_EQ(text(f, r, 4, 6), " ║ ") << r;
-        EXPECT_EQ(text(f, r, 74, 75), "║ ") << r;
+        EXPECT_EQ(frame_text(f, r, 4, 6), " ║ ") << r;
+        EXPECT_EQ(frame_text(f, r, 74, 75), "║ ") << r;
     }
-    EXPECT_EQ(text(f, 6, 6, 73), repeat(" ", 68));
-    EXPECT_EQ(text(f, 18, 6, 73), repeat(" ", 68));
-    EXPECT_EQ(text(f, 19, 6, 73),
+    EXPECT_EQ(frame_text(f, 6, 6, 73), repeat(" ", 68));
+    EXPECT_EQ(frame_text(f, 18, 6, 73), repeat(" ", 68));
+    EXPECT_EQ(frame_text(f, 19, 6, 73),
               " Πατήστε ένα πλήκτρο για να επιστρέψετε στην προηγούμενη οθόνη..." + repeat(" ", 3));
     EXPECT_EQ(position_of(term.cursors.at(2)), std::make_pair(19, 71));
     for (int r = 4; r <= 20; ++r)
@@ -370,7 +341,7 @@ TEST_F(DeviceErrorDialog, HelpHeaderIsCentredBetweenAsterisks) {
         term.frames.clear();
         frame f = help(c.fault);
         std::string line = repeat("*", c.left) + " " + c.header + " " + repeat("*", c.right);
-        EXPECT_EQ(text(f, 5, 6, 73), " " + line + " ");
+        EXPECT_EQ(frame_text(f, 5, 6, 73), " " + line + " ");
         EXPECT_EQ(c.left + c.right + c.length + 2, 66);
     }
 }
@@ -419,13 +390,13 @@ TEST_F(DeviceErrorDialog, HelpTextFillsItsRows) {
         term.frames.clear();
         frame f = help(c.fault);
         for (int r = 7; r <= 18; ++r) {
-            EXPECT_EQ(text(f, r, 6, 6), " ") << r;
+            EXPECT_EQ(frame_text(f, r, 6, 6), " ") << r;
             bool filled = r < 7 + c.rows;
-            EXPECT_EQ(rtrim(text(f, r, 7, 73)).empty(), !filled) << r;
+            EXPECT_EQ(rtrim(frame_text(f, r, 7, 73)).empty(), !filled) << r;
         }
         if (c.rows > 0) {
-            EXPECT_EQ(rtrim(text(f, 7, 7, 73)), c.first);
-            EXPECT_EQ(rtrim(text(f, 6 + c.rows, 7, 73)), c.last);
+            EXPECT_EQ(rtrim(frame_text(f, 7, 7, 73)), c.first);
+            EXPECT_EQ(rtrim(frame_text(f, 6 + c.rows, 7, 73)), c.last);
         }
     }
 }
@@ -482,8 +453,8 @@ TEST_F(DeviceErrorDialog, HelpTextsWhole) {
         term.frames.clear();
         frame f = help(c.fault);
         for (std::size_t i = 0; i < c.lines.size(); ++i)
-            EXPECT_EQ(rtrim(text(f, 7 + static_cast<int>(i), 6, 73)), " " + c.lines[i]) << "row " << 7 + i;
-        EXPECT_EQ(rtrim(text(f, 7 + static_cast<int>(c.lines.size()), 6, 73)), "");
+            EXPECT_EQ(rtrim(frame_text(f, 7 + static_cast<int>(i), 6, 73)), " " + c.lines[i]) << "row " << 7 + i;
+        EXPECT_EQ(rtrim(frame_text(f, 7 + static_cast<int>(c.lines.size()), 6, 73)), "");
     }
 }
 

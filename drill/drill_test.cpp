@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,23 +11,6 @@
 #include "drill/tone_fake.h"
 #include "platform/clock_fake.h"
 #include "platform/cp737.h"
-
-// A terminal that keeps the grid as it was last shown: what the user sees.
-struct seeing_terminal : terminal_fake {
-    std::uint16_t seen[SCREEN_CELLS] = {};
-    void show(const std::uint16_t* cells, int cursor) override {
-        terminal_fake::show(cells, cursor);
-        std::copy(cells, cells + SCREEN_CELLS, seen);
-    }
-    std::string seen_text(int row, int from, int to) const {
-        std::string out;
-        for (int c = from; c <= to; ++c) {
-            char utf8[4];
-            out.append(utf8, utf8_encode(CP737_TO_UNICODE[seen[(row - 1) * SCREEN_COLS + c - 1] & 0xFF], utf8));
-        }
-        return out;
-    }
-};
 
 // A full drill cycle: the character, the tone, the empty box.
 constexpr long CYCLE_MS = 800 + TONE_MS + 800;
@@ -43,7 +25,7 @@ const std::string BOX_SPACE = "║ ΔΙΑΣΤΗΜΑ  ║";
 static std::string box_with(const std::string& c) { return "║     " + c + "     ║"; }
 
 struct DrillTest : ::testing::Test {
-    seeing_terminal term;
+    terminal_fake term;
     clock_fake clock;
     tone_fake tone;
     // Caps Lock, which the user has switched on.
@@ -59,10 +41,10 @@ struct DrillTest : ::testing::Test {
         clock_use(&clock);
         tone.clock = &clock;
         tone.on_play = [this] {
-            shown_at_tone.push_back(term.seen_text(23, 32, 44));
+            shown_at_tone.push_back(frame_text(term.seen, 23, 32, 44));
             tone_times.push_back(clock.now);
         };
-        clock.on_sleep = [this](long) { shown_at_sleep.push_back(term.seen_text(23, 32, 44)); };
+        clock.on_sleep = [this](long) { shown_at_sleep.push_back(frame_text(term.seen, 23, 32, 44)); };
         tone_use(&tone);
         caps.flags = CAPS_LOCK_FLAG;
         caps_use(&caps);
@@ -298,7 +280,7 @@ TEST_F(DrillTest, TheBellStandsInForAMissingServerAtTheSamePace) {
 TEST_F(DrillTest, TheServerIsOpenedBeforeTheFirstCharacterAndTheClockReadAfter) {
     // A server that takes 40 ms to answer.
     struct slow_server : tone_fake {
-        seeing_terminal* term = nullptr;
+        terminal_fake* term = nullptr;
         int shows_at_open = -1;
         bool open() override {
             shows_at_open = term->shows;

@@ -9,6 +9,7 @@
 #include "console/caps_fake.h"
 #include "console/terminal_fake.h"
 #include "platform/clock_fake.h"
+#include "testing/death_test.h"
 
 struct PauseTest : ::testing::Test {
     clock_fake clock;
@@ -86,14 +87,6 @@ TEST_F(PauseTest, PauseUntilSleepsToTheDeadlineOrReturnsWhenItHasPassed) {
     }
 }
 
-// A terminal that says on standard error when it is given back, to show the order.
-struct telling_terminal : terminal_fake {
-    void stop() override {
-        terminal_fake::stop();
-        std::fputs("[terminal restored]", stderr);
-    }
-};
-
 TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
     // Each wait, the reading that fails.
     static const struct {
@@ -108,16 +101,11 @@ TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
         {"pause_clock", [] { pause_clock(); }, 1},
     };
     for (const auto& w : WAITS) {
-        caps_fake* caps = shared_caps_fake();
-        caps->flags = CAPS_LOCK_FLAG;
+        caps_fake* caps = death_test_caps();
         EXPECT_EXIT(
             {
-                telling_terminal term;
-                terminal_use(&term);
-                con_goto(1, 1);
-                caps_use(caps);
-                caps_save();
-                caps_force_off();
+                terminal_fake term;
+                death_test_start(term, caps);
                 clock.fails_from_read = w.failing_read;
                 w.wait();
             },
@@ -145,16 +133,11 @@ TEST_F(PauseTest, ASignalDuringThePauseEndsTheRunInOrder) {
         {"pause_until", [] { pause_until(800); }},
     };
     for (const auto& w : WAITS) {
-        caps_fake* caps = shared_caps_fake();
-        caps->flags = CAPS_LOCK_FLAG;
+        caps_fake* caps = death_test_caps();
         EXPECT_EXIT(
             {
-                telling_terminal term;
-                terminal_use(&term);
-                con_goto(1, 1);
-                caps_use(caps);
-                caps_save();
-                caps_force_off();
+                terminal_fake term;
+                death_test_start(term, caps);
                 clock.on_sleep = [&](long) { term.signal = SIGTERM; };
                 w.wait();
                 std::fputs("the pause returned\n", stderr);

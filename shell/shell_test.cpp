@@ -11,6 +11,7 @@
 #include "console/terminal_fake.h"
 #include "platform/disk_fake.h"
 #include "platform/fault.h"
+#include "testing/death_test.h"
 #include "testing/fixtures.h"
 #include "testing/lesson_builder.h"
 #include "testing/lesson_fixture.h"
@@ -98,12 +99,10 @@ TEST_F(CheckTest, AReadFailingPartWayIsFatal) {
 }
 
 TEST(FatalError, WritesTheMessageInUtf8AfterRestoringTheTerminal) {
-    terminal_fake term;
-    terminal_use(&term);
     EXPECT_EXIT(
         {
-            term.on_stop = [] { fputs("[terminal restored]", stderr); };
-            con_goto(1, 1);
+            terminal_fake term;
+            death_test_start(term, nullptr);
             fatal_error(FATAL_MESSAGE);
         },
         ::testing::ExitedWithCode(1), "^\\[terminal restored\\]\n\nΠρόβλημα στο αρχείο TUTR.TXT\n$");
