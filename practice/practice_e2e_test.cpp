@@ -20,17 +20,6 @@
 
 // No sound server answers at this address, so the tone is the terminal bell.
 
-namespace {
-
-// A temporary folder, removed with all it holds at the end of the test.
-struct scoped_folder {
-    std::string path;
-    explicit scoped_folder(std::string p = temp_folder()) : path(std::move(p)) {}
-    ~scoped_folder() { std::filesystem::remove_all(path); }
-};
-
-}  // namespace
-
 // The Latin keys that type a cp737 text in a drill.
 static std::string keys_for(const std::string& text) {
     std::string keys;
@@ -52,9 +41,9 @@ static bool plain_letter(char c) { return static_cast<unsigned char>(c) >= 0x80 
 // too, typed with one key dropped and one wrong; the result marks both, counts them, and
 // keeps a record that the choice screen shows on return.
 TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
-    scoped_folder state;
+    std::string state = temp_folder();
     pty_screen t;
-    t.start({TUTR_BINARY, "--practice", "--seed", "1"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state.path});
+    t.start({TUTR_BINARY, "--practice", "--seed", "1"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
     ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
     EXPECT_EQ(t.row(9, 10, 30), "b   Μάθημα 4: ς ο π  ") << t.dump();
     EXPECT_EQ(t.row(9, 63), "    -        -    ") << t.dump();
@@ -115,10 +104,10 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
 
     // The record of the line.
     std::vector<practice_record> records;
-    practice_records_read((state.path + "/tutr/practice").c_str(), [](const practice_record& r, void* data) {
+    practice_records_read((state + "/tutr/practice").c_str(), [](const practice_record& r, void* data) {
         static_cast<std::vector<practice_record>*>(data)->push_back(r);
     }, &records);
-    ASSERT_EQ(records.size(), 1u) << read_file(state.path + "/tutr/practice");
+    ASSERT_EQ(records.size(), 1u) << read_file(state + "/tutr/practice");
     EXPECT_STREQ(records[0].item, "4");
     EXPECT_EQ(records[0].pace_tenths, 4);
     EXPECT_EQ(records[0].characters, n);
@@ -169,8 +158,8 @@ TEST(PracticeEndToEnd, ResultsThatCannotBeKeptAreToldOnceAndPracticeGoesOn) {
     const std::string note = "Τα αποτελέσματα δεν κρατούνται";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        scoped_folder dir;
-        std::string state = c.make(dir.path);
+        std::string dir = temp_folder();
+        std::string state = c.make(dir);
         pty_screen t;
         t.start({TUTR_BINARY, "-p", "--seed", "2"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
         ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
@@ -195,14 +184,14 @@ TEST(PracticeEndToEnd, ResultsThatCannotBeKeptAreToldOnceAndPracticeGoesOn) {
 // A damaged record, with a count no line can have, is skipped: its item shows no figure,
 // the others show theirs.
 TEST(PracticeEndToEnd, ADamagedRecordGivesNoFigure) {
-    scoped_folder state;
-    std::filesystem::create_directories(state.path + "/tutr");
-    write_file(state.path + "/tutr/practice",
+    std::string state = temp_folder();
+    std::filesystem::create_directories(state + "/tutr");
+    write_file(state + "/tutr/practice",
                "2026-12-24T10:30:00 3 4 2147483647 0\n"
                "2026-12-24T10:31:00 4 4 60 3\n"
                "2026-12-24T10:32:00 4 4 2147483647 2147483647\n");
     pty_screen t;
-    t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state.path});
+    t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
     ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
     EXPECT_EQ(t.row(8, 63), "    -        -    ") << t.dump();
     EXPECT_EQ(t.row(9, 63), "   95 %     95 %  ") << t.dump();
@@ -215,15 +204,15 @@ TEST(PracticeEndToEnd, ADamagedRecordGivesNoFigure) {
 // A record file long enough to be said to be read: the figures come from all of it, and
 // the note goes once it is read.
 TEST(PracticeEndToEnd, ALongRecordFileGivesItsFiguresAndItsNoteGoes) {
-    scoped_folder state;
-    std::filesystem::create_directories(state.path + "/tutr");
+    std::string state = temp_folder();
+    std::filesystem::create_directories(state + "/tutr");
     std::string text = "2026-12-24T10:00:00 5 4 60 0\n";
     std::string more = "2026-12-24T10:30:00 5 4 60 6\n";
     while (text.size() <= static_cast<std::size_t>(PRACTICE_RECORDS_QUICK_BYTES))
         text += more;
-    write_file(state.path + "/tutr/practice", text);
+    write_file(state + "/tutr/practice", text);
     pty_screen t;
-    t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state.path});
+    t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
     ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
     EXPECT_EQ(t.row(10, 63), "  100 %     90 %  ") << t.dump();
     EXPECT_EQ(t.row(22), std::string(80, ' ')) << t.dump();
@@ -249,13 +238,13 @@ TEST(PracticeEndToEnd, RefusesWithoutItsWordListOrWithABadSeed) {
         {{"-p", "--seed"}, true, "tutr: --seed needs a whole number", 2},
     };
     for (const auto& c : cases) {
-        scoped_folder dir(program_copy(true));
+        std::string dir = program_copy(true);
         if (c.with_words)
-            write_file(dir.path + "/practice_words.txt", read_file(TUTR_BUILD_DIR "/practice_words.txt"));
-        std::vector<std::string> argv = {dir.path + "/tutr"};
+            write_file(dir + "/practice_words.txt", read_file(TUTR_BUILD_DIR "/practice_words.txt"));
+        std::vector<std::string> argv = {dir + "/tutr"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         pty_screen t;
-        t.start(argv, dir.path, {NO_SERVER});
+        t.start(argv, dir, {NO_SERVER});
         int status = t.wait_exit();
         SCOPED_TRACE(c.message);
         ASSERT_TRUE(WIFEXITED(status)) << status;

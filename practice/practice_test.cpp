@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -16,16 +15,6 @@
 #include "practice/record.h"
 #include "practice/score.h"
 #include "testing/fixtures.h"
-
-namespace {
-
-// A temporary folder, removed with all it holds at the end of the test.
-struct scoped_folder {
-    std::string path = temp_folder();
-    ~scoped_folder() { std::filesystem::remove_all(path); }
-};
-
-}  // namespace
 
 // The shipped word list, as the program reads it.
 static const practice_words& shipped_words() {
@@ -333,7 +322,7 @@ TEST(PracticeWords, AListBeyondItsBoundsKeepsTheWordsThatFitWhole) {
              return lines;
          }(), PRACTICE_WORD_BYTES / (PRACTICE_MAX_WORD + 1)},
     };
-    scoped_folder dir;
+    std::string dir = temp_folder();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string text;
@@ -344,13 +333,13 @@ TEST(PracticeWords, AListBeyondItsBoundsKeepsTheWordsThatFitWhole) {
             expected.push_back(cp737_of(c.lines[i]));
         EXPECT_EQ(strings_of(list_from(text)->words), expected);
         // The file gives the same words as its text.
-        write_file(dir.path + "/words.txt", text);
+        write_file(dir + "/words.txt", text);
         auto list = std::make_unique<practice_word_list>();
-        ASSERT_TRUE(practice_words_read((dir.path + "/words.txt").c_str(), list.get()));
+        ASSERT_TRUE(practice_words_read((dir + "/words.txt").c_str(), list.get()));
         EXPECT_EQ(strings_of(list->words), expected);
     }
     auto list = std::make_unique<practice_word_list>();
-    EXPECT_FALSE(practice_words_read((dir.path + "/none.txt").c_str(), list.get()));
+    EXPECT_FALSE(practice_words_read((dir + "/none.txt").c_str(), list.get()));
 }
 
 TEST(PracticeLines, LinesHaveTheLengthOnlyTheItemsKeysAndNoWordTwice) {

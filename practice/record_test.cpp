@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "platform/disk_fake.h"
@@ -15,36 +14,6 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-
-namespace {
-
-// Sets an environment variable for the length of a test, or unsets it for null.
-struct scoped_env {
-    std::string name;
-    std::optional<std::string> saved;
-    scoped_env(const char* n, const char* value) : name(n) {
-        if (const char* old = std::getenv(n))
-            saved = old;
-        if (value)
-            setenv(n, value, 1);
-        else
-            unsetenv(n);
-    }
-    ~scoped_env() {
-        if (saved)
-            setenv(name.c_str(), saved->c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
-
-// A temporary folder, removed with all it holds at the end of the test.
-struct scoped_folder {
-    std::string path = temp_folder();
-    ~scoped_folder() { std::filesystem::remove_all(path); }
-};
-
-}  // namespace
 
 // Collects the records a reader finds.
 static void collect(const practice_record& r, void* data) {
@@ -199,15 +168,15 @@ TEST(PracticeRecord, FileIsInTheStateFolderOfTheUser) {
         {nullptr, nullptr, ""},
     };
     for (const auto& c : cases) {
-        scoped_env state("XDG_STATE_HOME", c.state);
-        scoped_env home("HOME", c.home);
+        env_override state("XDG_STATE_HOME", c.state);
+        env_override home("HOME", c.home);
         EXPECT_EQ(record_path(), c.path) << (c.state ? c.state : "(unset)");
     }
 }
 
 TEST(PracticeRecord, AppendsWholeLinesAndMendsATornOne) {
-    scoped_folder dir;
-    std::string path = dir.path + "/state/tutr/practice";
+    std::string dir = temp_folder();
+    std::string path = dir + "/state/tutr/practice";
     ASSERT_TRUE(practice_record_ready(path.c_str()));
     EXPECT_TRUE(records_read(path).empty());
     ASSERT_TRUE(practice_record_append(path.c_str(), {"2026-12-24T10:00:00", "4", 8, 60, 3}));
@@ -222,9 +191,9 @@ TEST(PracticeRecord, AppendsWholeLinesAndMendsATornOne) {
 }
 
 TEST(PracticeRecord, AFolderThatCannotBeMadeIsReportedNotFatal) {
-    scoped_folder dir;
-    write_file(dir.path + "/file", "");
-    std::string path = dir.path + "/file/tutr/practice";
+    std::string dir = temp_folder();
+    write_file(dir + "/file", "");
+    std::string path = dir + "/file/tutr/practice";
     EXPECT_FALSE(practice_record_ready(path.c_str()));
     EXPECT_FALSE(practice_record_append(path.c_str(), {"2026-12-24T10:00:00", "4", 8, 60, 3}));
     EXPECT_TRUE(records_read(path).empty());
