@@ -152,8 +152,7 @@ TEST_F(CapsX11, TutorHoldsCapsLockOffOnTheMenuAndRestoresItOnJ) {
     EXPECT_EQ(x->lock_state("Num Lock"), "on");
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
     EXPECT_EQ(x->lock_state("Caps Lock"), "on");
     EXPECT_EQ(x->lock_state("Num Lock"), "on");
 }
@@ -172,8 +171,7 @@ TEST_F(CapsX11, TutorPutsCapsLockBackAfterAFatalError) {
     std::filesystem::resize_file(dir / "TUTR.TXT", 0);
     t.send("i");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(exited_with(status, 1));
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
     EXPECT_EQ(x->lock_state("Caps Lock"), "on");
 }
@@ -195,8 +193,7 @@ TEST_F(CapsX11, TutorPutsCapsLockBackWhenASignalEndsIt) {
             EXPECT_EQ(x->lock_state("Caps Lock"), "off");
             kill(t.pid, sig);
             int status = t.wait_exit();
-            ASSERT_TRUE(WIFSIGNALED(status)) << status;
-            EXPECT_EQ(WTERMSIG(status), sig);
+            ASSERT_TRUE(killed_by(status, sig));
             EXPECT_EQ(x->lock_state("Caps Lock"), "on");
         }
 }

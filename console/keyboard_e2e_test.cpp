@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <term.h>
 
+#include "testing/e2e.h"
 #include "testing/pty_screen.h"
 
 // What a terminal of the given type sends for a key, as its terminfo entry says.
@@ -41,8 +42,7 @@ TEST(KeyboardEndToEnd, PageKeysAndF1InEachTerminalType) {
         ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << term << "\n" << t.dump();
         t.send("j");
         int status = t.wait_exit();
-        ASSERT_TRUE(WIFEXITED(status)) << term;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << term;
+        ASSERT_TRUE(exited_with(status, 0)) << term;
     }
 }
 
@@ -67,7 +67,7 @@ TEST(KeyboardEndToEnd, EscapeSequencesAndOtherKeysDoNothingOnTheMenu) {
         EXPECT_EQ(t.dump(), menu) << keys;
     }
     t.send("j");
-    EXPECT_EQ(WEXITSTATUS(t.wait_exit()), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 }
 
 // A malformed byte costs only itself: the key after it acts at once.
@@ -88,5 +88,5 @@ TEST(KeyboardEndToEnd, TheKeyAfterAMalformedByteActsAtOnce) {
         ASSERT_TRUE(on_menu()) << t.dump();
     }
     t.send("j");
-    EXPECT_EQ(WEXITSTATUS(t.wait_exit()), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 }

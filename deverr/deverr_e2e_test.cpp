@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/textfile.h"
+#include "testing/e2e.h"
 #include "testing/fixtures.h"
 #include "testing/pty_screen.h"
 
@@ -113,7 +114,7 @@ TEST_F(DeviceErrorEndToEnd, RetryAfterAReadFaultShowsTheSectionsFirstPage) {
     plain.send(F1_KEY);
     menu(plain);
     plain.send("j");
-    EXPECT_EQ(plain.wait_exit(TIMEOUT_MS), 0);
+    EXPECT_TRUE(exited_with(plain.wait_exit(TIMEOUT_MS), 0));
     stop(plain);
 
     pty_screen t;
@@ -144,7 +145,7 @@ TEST_F(DeviceErrorEndToEnd, RetryAfterAReadFaultShowsTheSectionsFirstPage) {
     EXPECT_EQ(menu(t), menu_rows);
     t.send("j");
     int status = t.wait_exit(TIMEOUT_MS);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(exited_with(status, 0));
     stop(t);
 }
 
@@ -153,7 +154,7 @@ TEST_F(DeviceErrorEndToEnd, RetryDuringTheCheckRepeatsTheReadAndTheMenuFollows) 
     plain.start({TUTR_BINARY}, dir);
     std::vector<std::string> menu_rows = menu(plain);
     plain.send("j");
-    EXPECT_EQ(plain.wait_exit(TIMEOUT_MS), 0);
+    EXPECT_TRUE(exited_with(plain.wait_exit(TIMEOUT_MS), 0));
     stop(plain);
 
     // The first read is the check's: a retry that skipped or repeated data would make
@@ -166,7 +167,7 @@ TEST_F(DeviceErrorEndToEnd, RetryDuringTheCheckRepeatsTheReadAndTheMenuFollows) 
     t.send("r");
     EXPECT_EQ(menu(t), menu_rows);
     t.send("j");
-    EXPECT_EQ(t.wait_exit(TIMEOUT_MS), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(TIMEOUT_MS), 0));
     stop(t);
 }
 
@@ -178,8 +179,7 @@ TEST_F(DeviceErrorEndToEnd, FailAfterAReadFaultEndsWithTheLessonFileMessage) {
     expect_dialog(t);
     t.send("F");
     int status = t.wait_exit(TIMEOUT_MS);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(exited_with(status, 1));
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos) << t.dump();
     stop(t);
 }

@@ -47,8 +47,7 @@ TEST(DrillEndToEnd, TypedTextAppearsInGreekUnderTheDrillTextOnTheNextPage) {
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
 }
 
 // The result page of the first drill of lesson 1 after keys were typed and Page Down

@@ -123,8 +123,7 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
 
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
 }
 
@@ -219,8 +218,7 @@ TEST(PracticeEndToEnd, ALongRecordFileGivesItsFiguresAndItsNoteGoes) {
     EXPECT_NE(t.output.find("Διαβάζονται τα προηγούμενα αποτελέσματα"), std::string::npos);
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
 }
 
 // Without its word list practice cannot run, and a seed that is not a number is refused:
@@ -247,8 +245,7 @@ TEST(PracticeEndToEnd, RefusesWithoutItsWordListOrWithABadSeed) {
         t.start(argv, dir, {NO_SERVER});
         int status = t.wait_exit();
         SCOPED_TRACE(c.message);
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        ASSERT_TRUE(exited_with(status, c.status));
         EXPECT_NE(t.output.find(c.message), std::string::npos) << t.output;
         EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
     }

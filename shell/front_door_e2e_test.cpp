@@ -103,13 +103,11 @@ TEST(FrontDoorEndToEnd, TerminalTypesAndLocales) {
             ASSERT_TRUE(t.wait_until([&] { return menu_shown(t); })) << t.dump();
             t.send("j");
             int status = t.wait_exit();
-            ASSERT_TRUE(WIFEXITED(status)) << status;
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+            ASSERT_TRUE(exited_with(status, 0));
             continue;
         }
         int status = t.wait_exit();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 1);
+        ASSERT_TRUE(exited_with(status, 1));
         EXPECT_EQ(t.output.rfind(std::string("tutr: ") + c.reason, 0), 0u) << t.output;
         // One line, and nothing drawn.
         EXPECT_EQ(t.output.find('\n'), t.output.size() - 1) << t.output;
@@ -148,7 +146,7 @@ TEST(FrontDoorEndToEnd, EightyByTwentyFourShowsTheLastRowAtTheBottom) {
     small.start({TUTR_BINARY}, TUTR_BUILD_DIR);
     ASSERT_TRUE(small.wait_until([&] { return shows(small, 24); })) << small.dump();
     small.send("j");
-    EXPECT_EQ(small.wait_exit(), 0);
+    EXPECT_TRUE(exited_with(small.wait_exit(), 0));
 
     pty_screen t;
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR);
@@ -158,7 +156,7 @@ TEST(FrontDoorEndToEnd, EightyByTwentyFourShowsTheLastRowAtTheBottom) {
     t.resize(25, 80);
     ASSERT_TRUE(t.wait_until([&] { return shows(t, 25); }, 1000)) << t.dump();
     t.send("j");
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 }
 
 TEST(FrontDoorEndToEnd, ALargerTerminalShowsTheGridInItsTopLeftCorner) {
@@ -177,7 +175,7 @@ TEST(FrontDoorEndToEnd, ALargerTerminalShowsTheGridInItsTopLeftCorner) {
     };
     ASSERT_TRUE(t.wait_until(shows)) << t.dump();
     t.send("j");
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 }
 
 // What a run without a terminal gave: its status and its two output streams.
@@ -237,8 +235,7 @@ TEST(FrontDoorEndToEnd, Arguments) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
         plain_run r = run_plain(c.args);
-        ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
-        EXPECT_EQ(WEXITSTATUS(r.status), c.status);
+        ASSERT_TRUE(exited_with(r.status, c.status));
         EXPECT_EQ(r.out.substr(0, c.out.size()), c.out);
         if (c.out.empty()) {
             EXPECT_EQ(r.out, "");
@@ -253,16 +250,14 @@ TEST(FrontDoorEndToEnd, Arguments) {
 // Without a terminal on standard input or output, one line says so.
 TEST(FrontDoorEndToEnd, NoTerminalIsRefusedBeforeAnythingIsDrawn) {
     plain_run r = run_plain({});
-    ASSERT_TRUE(WIFEXITED(r.status)) << r.status;
-    EXPECT_EQ(WEXITSTATUS(r.status), 1);
+    ASSERT_TRUE(exited_with(r.status, 1));
     EXPECT_EQ(r.err, "tutr: standard input is not a terminal; run tutr in a terminal window\n");
     EXPECT_EQ(r.out, "");
 
     pty_screen t;
     t.start({"sh", "-c", "exec \"$0\" >/dev/null", TUTR_BINARY}, TUTR_BUILD_DIR);
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(exited_with(status, 1));
     EXPECT_EQ(t.output, "tutr: standard output is not a terminal; run tutr in a terminal window\r\n");
 }
 
@@ -281,8 +276,7 @@ TEST(FrontDoorEndToEnd, AClosedTerminalEndsTheRun) {
         t.hang_up();
         int status = t.wait_exit(1000);
         ASSERT_NE(status, -1) << "still running a second after the hang-up";
-        ASSERT_TRUE(WIFSIGNALED(status)) << status;
-        EXPECT_EQ(WTERMSIG(status), SIGHUP);
+        ASSERT_TRUE(killed_by(status, SIGHUP));
         EXPECT_LT(cpu_seconds(t.usage) - before, 0.1);
     }
 }

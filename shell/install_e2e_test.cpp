@@ -4,10 +4,10 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 
 #include "console/layout.h"
 #include "drill/convert.h"
+#include "testing/e2e.h"
 #include "testing/fixtures.h"
 #include "testing/pty_screen.h"
 
@@ -26,12 +26,6 @@ static std::string run(const std::string& command, int* status = nullptr) {
 
 // Whether a program lies on the search path.
 static bool installed(const char* program) { return run(std::string("command -v ") + program) != ""; }
-
-// A temporary folder that goes, with everything in it, when the test ends.
-struct scratch_folder {
-    std::string path = temp_folder();
-    ~scratch_folder() { std::filesystem::remove_all(path); }
-};
 
 // Every file of the installed tree, relative to its prefix.
 static const char* const INSTALLED_FILES[] = {
@@ -57,32 +51,31 @@ static ::testing::AssertionResult install_into(const std::string& prefix) {
 }
 
 TEST(Install, TheInstalledProgramRunsFromAnyFolder) {
-    scratch_folder tree, work;
-    std::string prefix = tree.path + "/prefix";
+    std::string tree = temp_folder(), work = temp_folder();
+    std::string prefix = tree + "/prefix";
     ASSERT_TRUE(install_into(prefix));
     for (const char* f : INSTALLED_FILES)
         EXPECT_EQ(access((prefix + "/" + f).c_str(), R_OK), 0) << f;
     // Nothing of the build folder is compiled in: the tree works wherever it is moved.
-    std::string moved = tree.path + "/elsewhere";
+    std::string moved = tree + "/elsewhere";
     ASSERT_EQ(rename(prefix.c_str(), moved.c_str()), 0);
     pty_screen t;
-    t.start({moved + "/bin/tutr"}, work.path);
+    t.start({moved + "/bin/tutr"}, work);
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13) && t.row(25, 1, 3) != "   "; }))
         << t.dump();
     t.send("j");
     int exit_status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(exit_status));
-    EXPECT_EQ(WEXITSTATUS(exit_status), 0);
+    ASSERT_TRUE(exited_with(exit_status, 0));
 }
 
 TEST(Install, TheDesktopEntryAndTheMetainfoValidate) {
     if (!installed("desktop-file-validate") || !installed("appstreamcli"))
         GTEST_SKIP() << "desktop-file-validate and appstreamcli are needed"
                         " (packages desktop-file-utils, appstream)";
-    scratch_folder tree;
-    ASSERT_TRUE(install_into(tree.path));
-    std::string desktop = tree.path + "/share/applications/" TUTR_APP_ID ".desktop";
-    std::string metainfo = tree.path + "/share/metainfo/" TUTR_APP_ID ".metainfo.xml";
+    std::string tree = temp_folder();
+    ASSERT_TRUE(install_into(tree));
+    std::string desktop = tree + "/share/applications/" TUTR_APP_ID ".desktop";
+    std::string metainfo = tree + "/share/metainfo/" TUTR_APP_ID ".metainfo.xml";
     int status;
     std::string out = run("desktop-file-validate '" + desktop + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
@@ -105,18 +98,18 @@ TEST(Install, TheDesktopEntryAndTheMetainfoValidate) {
 
 // Builds the Debian package into a folder of its own.
 struct DebianPackage : ::testing::Test {
-    scratch_folder out;
+    std::string out = temp_folder();
     // The packaging tools and lintian leave their own temporary files behind: in this folder.
-    env_override tmpdir{"TMPDIR", out.path.c_str()};
+    env_override tmpdir{"TMPDIR", out.c_str()};
     std::string deb;
 
     void SetUp() override {
         if (!installed("dpkg-deb") || !installed("dpkg-shlibdeps") || !installed("file"))
             GTEST_SKIP() << "dpkg-deb, dpkg-shlibdeps and file are needed (packages dpkg-dev, file)";
         int status;
-        std::string log = run("cd '" TUTR_BUILD_DIR "' && cpack -G DEB -B '" + out.path + "' 2>&1", &status);
+        std::string log = run("cd '" TUTR_BUILD_DIR "' && cpack -G DEB -B '" + out + "' 2>&1", &status);
         ASSERT_EQ(status, 0) << log;
-        deb = run("ls '" + out.path + "'/*.deb");
+        deb = run("ls '" + out + "'/*.deb");
         ASSERT_FALSE(deb.empty()) << log;
         deb.pop_back();
     }

@@ -51,7 +51,7 @@ TEST(Readme, ShowsTheRealMenuAndDrillResultScreens) {
     t.send(F1);
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
     t.send("j");
-    EXPECT_EQ(WEXITSTATUS(t.wait_exit()), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 
     std::string readme = read_file(TUTR_SOURCE_DIR "/README.md"), fresh = readme;
     ASSERT_TRUE(replace_block(fresh, "menu", menu)) << "README.md lacks the menu markers";

@@ -28,8 +28,7 @@ TEST(ShellEndToEnd, MenuWaitsAndIgnoresOtherKeys) {
     EXPECT_EQ(t.cursor(), std::make_pair(25, 13));
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
 }
 
@@ -38,8 +37,7 @@ TEST(ShellEndToEnd, WithoutALessonFileTheFatalMessageEndsTheRun) {
     pty_screen t;
     t.start({dir + "/tutr"}, dir);
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(exited_with(status, 1));
     EXPECT_NE(t.output.find("\r\n\r\nΠρόβλημα στο αρχείο TUTR.TXT\r\n"), std::string::npos);
     EXPECT_TRUE(t.wait_for_any("Πρόβλημα στο αρχείο TUTR.TXT", 1000)) << t.dump();
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
@@ -66,8 +64,7 @@ TEST(ShellEndToEnd, AChangedLessonFileIsRefusedBeforeTheMenu) {
     pty_screen t;
     t.start({dir + "/tutr"}, dir);
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    ASSERT_TRUE(exited_with(status, 1));
     EXPECT_NE(t.output.find("Πρόβλημα στο αρχείο TUTR.TXT"), std::string::npos);
     // The menu's prompt never reached the terminal.
     std::string prompt = utf8_of(read_file(TUTR_BUILD_DIR "/TUTR.TXT").substr(0, 4000));
@@ -103,8 +100,7 @@ TEST(ShellEndToEnd, SignalsEndTheRunWithTheTerminalRestored) {
             else
                 kill(t.pid, c.sig);
             int status = t.wait_exit();
-            ASSERT_TRUE(WIFSIGNALED(status)) << " status " << status;
-            EXPECT_EQ(WTERMSIG(status), c.sig);
+            ASSERT_TRUE(killed_by(status, c.sig));
             EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
             // The alternate screen was left, and the keypad put back in its normal mode.
             EXPECT_NE(t.output.rfind("\x1b[?1049l"), std::string::npos);
@@ -157,8 +153,7 @@ TEST(ShellEndToEnd, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
     // The resize was no key: the menu still waits, and j still leaves.
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
 }
 
 // Ctrl-Z, under a shell with job control, stops the tutor with the terminal given back;
@@ -182,5 +177,5 @@ TEST(ShellEndToEnd, SuspendAndContinueRedraw) {
     t.send("j");
     ASSERT_TRUE(t.wait_for_any("$ ")) << t.dump();
     t.send("exit\r");
-    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 }

@@ -3,6 +3,8 @@
 // without its lesson file.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 struct pty_screen;
@@ -13,6 +15,13 @@ inline const std::string F1 = "\x1bOP";
 
 // The environment entry of a sound server that does not answer, so the tone is the bell.
 inline const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
+
+// Whether a wait status (of wait_exit or waitpid) is an exit with that code; if not, the
+// failure says how the program ended.
+::testing::AssertionResult exited_with(int wait_status, int code);
+// Whether a wait status is an end by the signal sig; if not, the failure says how the
+// program ended.
+::testing::AssertionResult killed_by(int wait_status, int sig);
 
 // From the menu, opens lesson 1 and starts the drill of its first page; returns once the
 // box is on the screen (call it under ASSERT_NO_FATAL_FAILURE).

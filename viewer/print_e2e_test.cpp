@@ -81,7 +81,7 @@ struct PrintEndToEnd : ::testing::Test {
         t.send(F1);
         ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13); })) << t.dump();
         t.send("j");
-        EXPECT_EQ(WEXITSTATUS(t.wait_exit()), 0);
+        EXPECT_TRUE(exited_with(t.wait_exit(), 0));
     }
 };
 

@@ -52,8 +52,7 @@ TEST(ViewerEndToEnd, EverySectionPagesThroughAndBackToTheMenu) {
     }
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
 }
 
 TEST(ViewerEndToEnd, PageUpAndF1GoBack) {
@@ -84,5 +83,5 @@ TEST(ViewerEndToEnd, PageUpAndF1GoBack) {
     t.send(PGUP);
     ASSERT_TRUE(t.wait_until([&] { return on_menu(t); })) << t.dump();
     t.send("j");
-    EXPECT_EQ(WEXITSTATUS(t.wait_exit()), 0);
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 }
