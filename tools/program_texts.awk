@@ -2,10 +2,13 @@
 # literal, adjacent literals joined into one text, escapes undone, format conversions
 # blanked, and a word hyphenated at a line's end joined again.
 #
-# Left out on purpose: the drill texts (drill_table and the demonstration's DEMO_TEXT).
-# They are made of the keys taught so far, so several hold made-up words and words misspelt
-# on purpose, which the course pages name and spell right. Left out too: the dialog's
-# CHOICES, which are sets of keys, not words.
+# Left out: what is typed rather than read, which its declaration's name says. A drill
+# text's name starts with "drill" or "demo"; the drill texts are made of the keys taught
+# so far, so several hold made-up words and words misspelt on purpose, which the course
+# pages name and spell right. A set of keys has a name that ends in "keys", "letters",
+# "vowels", "lessons" (a key set for each lesson) or "choices" (the keys of each choice):
+# keys, not words. Upper or lower case is all one. Left out too: the examples in a
+# static_assert, and comments.
 #
 #   awk -f tools/program_texts.awk SOURCE...
 function flush() {
@@ -16,7 +19,17 @@ function flush() {
     text = ""
 }
 FNR == 1 { flush() }
-/drill_table\[DRILL_COUNT\] =|DEMO_TEXT =|CHOICES\[\] =/ { skipping = 1 }
+/^[ \t]*\/\// { next }
+# The name a declaration at the start of a line gives, as in "const T name[N] = {".
+/^[A-Za-z].*=/ {
+    name = tolower(substr($0, 1, index($0, "=") - 1))
+    sub(/\[[^]]*\][ \t]*$/, "", name)
+    sub(/[ \t]+$/, "", name)
+    sub(/.*[^a-z0-9_]/, "", name)
+    if (name ~ /^(drill|demo)/ || name ~ /(keys|letters|vowels|lessons|choices)$/)
+        skipping = 1
+}
+/^static_assert\(/ { skipping = 1 }
 skipping {
     if ($0 ~ /;[ \t]*$/)
         skipping = 0

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Checks the spelling of the course, and of the texts the program shows (read from its
-# sources by tools/program_texts.awk), with hunspell's Modern Greek dictionary. Words that
-# are right but unknown to the dictionary (key names, capitals without their accents,
-# English words) are listed in the word list, one a line; lines starting with # are
-# comments.
+# Checks the spelling of the course, and of the texts the program shows, with hunspell's
+# Modern Greek dictionary. The texts are read by tools/program_texts.awk from every source
+# of the given folders that holds a u8"..."_cp737 literal, tests and fakes aside, so that
+# a new source with texts is checked without being named anywhere. Words that are right
+# but unknown to the dictionary (key names, capitals without their accents, English words)
+# are listed in the word list, one a line; lines starting with # are comments.
 #
-#   sh tools/spellcheck.sh COURSE WORDLIST [SOURCE...]
+#   sh tools/spellcheck.sh COURSE WORDLIST [FOLDER...]
 set -u
 LC_ALL=C.UTF-8
 export LC_ALL
@@ -47,15 +48,23 @@ check() {
 }
 
 check "$course" "$course"
-for source in "$@"; do
-    awk -f "$here/program_texts.awk" "$source" >"$tmp/texts"
-    # A file in the list without a text is a list gone stale.
-    if ! grep -q '[^[:space:]]' "$tmp/texts"; then
-        echo "$source holds no texts of the program: take it off the list of sources" >&2
-        status=1
-    fi
-    check "the texts of $source" "$tmp/texts"
+texts=0
+for folder in "$@"; do
+    for source in "$folder"/*.cpp "$folder"/*.h; do
+        case $source in *_test.cpp | *_fake.cpp | *_fake.h) continue ;; esac
+        [ -f "$source" ] && grep -q 'u8".*"_cp737' "$source" || continue
+        awk -f "$here/program_texts.awk" "$source" >"$tmp/texts"
+        # A source whose literals are all keys (a drill table, a layout) has no text.
+        grep -q '[^[:space:]]' "$tmp/texts" || continue
+        texts=$((texts + 1))
+        check "the texts of $source" "$tmp/texts"
+    done
 done
+# Folders given, and no text found in them, is a search gone wrong.
+if [ $# -gt 0 ] && [ $texts -eq 0 ]; then
+    echo "no source in $* holds a text of the program" >&2
+    status=1
+fi
 
 sort -u "$tmp/all" >"$tmp/needed"
 unused=$(comm -13 "$tmp/needed" "$tmp/known")
