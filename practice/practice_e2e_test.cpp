@@ -175,8 +175,7 @@ TEST(PracticeEndToEnd, ResultsThatCannotBeKeptAreToldOnceAndPracticeGoesOn) {
         EXPECT_EQ(t.dump().find(note), std::string::npos) << t.dump();
         t.send("\x1b");
         int status = t.wait_exit();
-        ASSERT_TRUE(WIFEXITED(status)) << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_TRUE(exited_with(status, 0));
     }
 }
 
@@ -196,8 +195,7 @@ TEST(PracticeEndToEnd, ADamagedRecordGivesNoFigure) {
     EXPECT_EQ(t.row(9, 63), "   95 %     95 %  ") << t.dump();
     t.send("j");
     int status = t.wait_exit();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(exited_with(status, 0));
 }
 
 // A record file long enough to be said to be read: the figures come from all of it, and
