@@ -1,3 +1,6 @@
+// The installed tutor: the tree the install lays out runs from any folder and answers
+// --help and --version, its desktop entry, metainfo and manual pages are valid and match
+// the keys, and the Debian package holds its files and real dependencies.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

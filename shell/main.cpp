@@ -1,3 +1,7 @@
+// The program's entry: reads the command line once, answers what needs no screen, binds
+// the terminal, Caps Lock and the device-error dialog, and runs the course or practice.
+// It owns the usage text and the one way out of a normal run: every mode returns here,
+// and main puts Caps Lock and the terminal back and ends with the status.
 #include <cstdio>
 
 #include "console/caps.h"

@@ -1,3 +1,5 @@
+// Caps Lock on the menu: held off at every wait for a key, and put back as it was found
+// on j and after a fatal fault of the lesson file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// Reading the command line: what each form of it asks for, and why a line is refused.
 #include "shell/options.h"
 
 #include <gtest/gtest.h>

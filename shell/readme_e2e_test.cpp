@@ -1,3 +1,4 @@
+// The README's two screens, the menu and a drill's result, against a real run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

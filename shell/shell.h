@@ -1,4 +1,5 @@
-// The program shell: the menu over the open lesson file.
+// The menu over the open lesson file, which main runs for the course, and where its
+// cursor waits. The sections it opens return to it; it returns to main.
 #pragma once
 
 // Where the cursor waits on the menu: right behind the menu page's prompt on row 25.

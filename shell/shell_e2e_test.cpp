@@ -1,3 +1,5 @@
+// The menu in the real program: keys it ignores, a missing, changed or FIFO lesson file,
+// the signals that end a run, a small terminal and a resize, suspend and continue.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// The way into the course: the lesson file's lookup and sum, the fatal exit, the
+// please-wait line, and the menu's keys in either layout.
 #include "shell/shell.h"
 #include "viewer/lesson_file.h"
 #include "viewer/lesson_lookup.h"

@@ -1,3 +1,6 @@
+// The page renderer: moves the lesson file's stream to a section by its form feeds and
+// draws one page, its header, any drill block and the footer on row 25, as page_layout
+// lays them out. The menu, the viewer and the print path use it.
 #include "viewer/lesson.h"
 
 #include <cstring>

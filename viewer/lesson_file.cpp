@@ -1,3 +1,5 @@
+// The lesson file's one stream, the fatal exit that ends the run on its faults, and the
+// please-wait line shown before slow work on it.
 #include "viewer/lesson_file.h"
 
 #include <cstdio>

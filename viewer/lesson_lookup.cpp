@@ -1,3 +1,5 @@
+// Finding the lesson file (the current folder first, then beside the program) and
+// checking its sum against the one built in, before main opens it.
 #include "viewer/lesson_lookup.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The lesson tables (sections, titles, drill texts) and the page renderer: the header,
+// page indicator and footer, drill blocks, long lines, and the faults of a page.
 #include "drill/drill_table.h"
 #include "viewer/lesson.h"
 

@@ -1,3 +1,6 @@
+// The layout of one page apart from any screen: the header made of the title line, and
+// the walk that hands a page's lines and its drill block to a drawer in order. The
+// renderer and the lesson checker both walk pages through it.
 #include "viewer/page_layout.h"
 
 #include <cstdio>

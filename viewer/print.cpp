@@ -1,3 +1,6 @@
+// Printing the instructions: the lesson file's print block sent to the printer line by
+// line and closed with a form feed, the screen kept while the queue takes the job, and a
+// stream left open by a fault closed quietly. Device faults go to the dialog.
 #include "viewer/print.h"
 
 #include <cstring>

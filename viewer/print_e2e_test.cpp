@@ -1,3 +1,5 @@
+// Printing in the real program through a stand-in for lp: one whole job, the printer
+// dialog for a failing, slow or silent queue, and a machine with no destination.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

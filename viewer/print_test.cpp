@@ -1,3 +1,5 @@
+// Printing the print block: the bytes that reach the printer, a missing print block, no
+// printer, and retry and fail in the device-error dialog.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -1,3 +1,6 @@
+// The section viewer: the pages of one section, forward with Page Down, back with Page
+// Up and out with F1. It runs a page's drill on Space, hands the typed text to the next
+// page, and prints the instructions from their page. It returns to the menu.
 #include "viewer/print.h"
 #include "viewer/viewer.h"
 

@@ -1,3 +1,5 @@
+// The viewer in the real program: every section paged through and back to the menu, and
+// Page Up and F1.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

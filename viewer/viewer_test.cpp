@@ -1,3 +1,5 @@
+// The section viewer: paging in each section and its keys, the lesson file's faults and
+// positions, and the drills on its pages with the text they hand on.
 #include "viewer/viewer.h"
 
 #include <gtest/gtest.h>
