@@ -1,3 +1,6 @@
+// The device-error dialog in the real program, with a read of the lesson file made to
+// fail under strace: retry and fail, keys that are no answer, failing rewinds, and the
+// please-wait line during a slow read.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The device-error dialog and its help window: what the box says of each fault, the
+// choice keys in either layout, the screen put back on closing, and the help texts.
 #include "deverr/deverr.h"
 #include "deverr/dialog_parts.h"
 

@@ -1,3 +1,6 @@
+// The device-error box: critical_error_handler, which the platform's fault hook calls on
+// a disk or printer fault. It draws the box naming the device and the fault, reads the
+// choice (retry, fail, or help) and puts the screen back before it answers.
 #include "deverr/deverr.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The device-error dialog's help window: the explanation and advice for each error code,
+// or the printer's text, shown over the box until a key goes back to it.
 #include <cstdio>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// The conversion of typed keys to Greek text, and the Greek layout's characters turned
+// back into the Latin keys of their positions.
 #include "drill/convert.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The paced drill: the box, each character of a text shown in it for its pace, the tone,
+// the empty box, and the keys typed meanwhile, kept as the Latin layout's and turned into
+// Greek at the end. The viewer runs the course's drills on it, practice its lines.
 #include "drill/drill.h"
 
 #include "console/caps.h"

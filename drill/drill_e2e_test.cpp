@@ -1,3 +1,5 @@
+// The drill in the real program: the typed text shown in Greek on the next page, and the
+// same result typed in the Greek layout as in the Latin one.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

@@ -1,5 +1,5 @@
-// The drill table, apart from the drill so that the build-time lesson tool links the same
-// table as the program.
+// The drill table: the page that starts each drill and its text. It lies apart from the
+// drill so that the build-time lesson tool links the same table as the program.
 #include "drill/drill_table.h"
 
 #include "platform/cp737.h"

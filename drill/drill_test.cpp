@@ -1,3 +1,5 @@
+// The paced drill: its cycles and their schedule, the box, the keys it keeps and the ones
+// that end it, the Greek layout, the demonstration, and the bell for a missing server.
 #include "drill/drill.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The drill's pauses: how long they sleep, an unreadable clock, and a signal during one.
 #include "drill/pause.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The drill tone: the wave, made at compile time, the binding in use, and the choice for
+// each drill between the sound server and the terminal bell.
 #include "drill/tone.h"
 
 #include "console/console.h"

@@ -1,6 +1,6 @@
-// The drill tone: 48 periods of a square wave at 650 Hz, high for the first third of each
-// period and low for the rest, about 74 ms in all. It plays through the sound server, or
-// as the terminal bell when no server answers.
+// The drill tone and its binding: the wave (48 periods of a square wave at 650 Hz, about
+// 74 ms), the tone_device the samples are played on, and the calls by which a drill opens
+// the sound server and sounds the tone, or the terminal bell when no server answers.
 #pragma once
 
 #include <array>

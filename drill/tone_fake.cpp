@@ -1,3 +1,5 @@
+// The tone fake's calls: each connection and tone recorded, and the fake clock moved by
+// the time a server takes.
 #include "drill/tone_fake.h"
 
 bool tone_fake::open() {

@@ -1,3 +1,6 @@
+// The sound server's binding: libpulse loaded at the first connection, one connection and
+// stream kept from drill to drill, every wait bounded, and the library's own messages
+// kept off the screen.
 #include "drill/tone_pulse.h"
 
 #include <dlfcn.h>

@@ -1,3 +1,5 @@
+// The tone's wave, and when the sound server is asked for and the tone is played or the
+// bell rung.
 #include "drill/tone.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// The practice lines: reading the word list (bounded, whole words only, no repeats), the
+// index of its words that fit an item's keys, and lines of them drawn at random, with
+// commas and numbers when the item has them. The random source lives here too.
 #include "practice/lines.h"
 
 #include <cstdio>

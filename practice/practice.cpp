@@ -1,3 +1,6 @@
+// The practice mode: the choice of an item and a pace, the line shown in the drill's box
+// and typed, the result screen with the errors marked and the figures, and the records
+// kept. main loads the word list through it and runs it; it returns to main on j or Esc.
 #include "practice/practice.h"
 
 #include <cstdio>

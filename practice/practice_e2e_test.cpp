@@ -1,3 +1,5 @@
+// Practice in the real program: a line typed with mistakes marked, counted and kept;
+// results that cannot be kept, damaged and long record files; a missing word list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,3 +1,5 @@
+// The sums of a practice line (alignment, accuracy, keys missed, speed), the items and
+// their lessons' keys, the word list as read, and the lines drawn from it.
 #include <gtest/gtest.h>
 
 #include <climits>

@@ -1,3 +1,5 @@
+// The record file: a record's line and its parse, damaged lines, the figures of each
+// item, the file's place, appending, and what is no regular file or too long.
 #include "practice/record.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The sums of a practice line: what was typed aligned with the line by the fewest
+// changes, the errors and accuracy, the keys missed most and the speed in words a minute.
 #include "practice/score.h"
 
 #include <cstdint>
