@@ -1,3 +1,6 @@
+// The Caps Lock guard: the choice of a binding for this machine (the virtual console,
+// else the X display, none under Wayland), the state saved at the start, held off at
+// every wait for a key, and put back by con_restore. A binding that fails is dropped.
 #include "console/caps.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The Caps Lock binding of a Linux virtual console, over the console's keyboard lock
+// flags; the guard takes it when standard input is such a console.
 #include <linux/kd.h>
 #include <sys/ioctl.h>
 

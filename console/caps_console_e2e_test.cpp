@@ -1,3 +1,5 @@
+// The virtual console's Caps Lock binding on a real console that nobody shows: only the
+// Caps Lock flag changes, and the binding is chosen on such a console.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,3 +1,5 @@
+// The Caps Lock fake's calls, and the one in shared memory that a death test's child
+// and its parent both see.
 #include "console/caps_fake.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,5 @@
+// The Caps Lock guard over a fake binding (save, force off, restore, failing bindings),
+// and the choice of the console's and the X binding.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,3 +1,6 @@
+// The Caps Lock binding of an X display: libX11 loaded at run time, Caps Lock as the
+// core keyboard's locked modifier, and a lost connection that marks the binding failed
+// instead of ending the process.
 #include "console/caps_x11.h"
 
 #include <dlfcn.h>

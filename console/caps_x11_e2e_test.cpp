@@ -1,3 +1,6 @@
+// The X11 Caps Lock binding and the guard on a private X server, a server lost in the
+// middle of a run, the choice of the display, and the tutor putting Caps Lock back on j,
+// on a fatal fault and on a signal.
 #include <fcntl.h>
 #include <signal.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The text console over the terminal fake: the grid, the write position and the
+// cursor, the keyboard calls, and a waiting signal ending the run at the next key read.
 #include "console/console.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
-// The terminal binding for a real terminal, through ncursesw.
+// The terminal binding of a real terminal, through ncursesw: the check that the tutor
+// can run on it, the one display and keyboard main binds, and the restore that signal
+// handlers use.
 #pragma once
 
 #include "console/terminal.h"

@@ -1,3 +1,5 @@
+// The keys in the real program, in several terminal types: the page keys and F1, the
+// escape sequences and other bytes the menu drops whole, and a malformed byte.
 #include <curses.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>

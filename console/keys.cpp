@@ -1,3 +1,7 @@
+// The key decoder: the bytes of the terminal, one at a time, become PC key codes. It
+// knows the terminal's key strings and the common sequences, drops control strings,
+// mouse reports and unknown sequences whole, composes a vowel with combining accents,
+// and maps characters to code page 737. The real terminal feeds it.
 #include "console/keys.h"
 
 #include <cstring>

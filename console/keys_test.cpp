@@ -1,3 +1,5 @@
+// The key decoder: keys and characters, unknown sequences, control strings and mouse
+// reports dropped whole, the terminal's own strings, combining accents, malformed bytes.
 #include "console/keys.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The Greek layout's lookups: the tonos dropped from a vowel, and a choice key typed in
+// the Greek layout read as the Latin letter of its key.
 #include "console/layout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Reading what the terminal fake was shown: a grid's row as UTF-8 text and its cursor.
 #include "console/terminal_fake.h"
 
 #include "platform/cp737.h"

@@ -1,3 +1,5 @@
+// The system's monotonic clock, counted from its first reading, and the clock binding in
+// use.
 #include "platform/clock.h"
 
 #include <cerrno>

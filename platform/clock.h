@@ -1,4 +1,5 @@
-// The clock the drill is paced by: milliseconds since the program started.
+// The clock binding the drill is paced by: milliseconds since the program started and a
+// sleep until a deadline, the system's monotonic clock by default.
 #pragma once
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// The fake clock's calls: a reading, and a sleep that moves the time to its deadline.
 #include "platform/clock_fake.h"
 
 long clock_fake::now_ms() {

@@ -1,3 +1,4 @@
+// The clock: whole milliseconds between two readings, and the system clock's sleep.
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Code page 737: its printable bytes against glibc's converter, the control bytes'
+// glyphs, the way back from Unicode, and the compile-time texts.
 #include "platform/cp737.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The disk binding: the system's read(2), and the binding in use.
 #include "platform/disk.h"
 
 #include <unistd.h>

@@ -1,3 +1,6 @@
+// The device-fault hook: the handler installed (main installs the device-error dialog),
+// the fault described from errno as a disk or printer fault, and the reads of the disk
+// retried while the handler says so.
 #include "platform/fault.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The fault fake's handler: it answers for the fake in use.
 #include "platform/fault_fake.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The device-fault hook: errno turned into faults, retry and fail, no handler, and the
+// reads of the disk and the file streams going through it.
 #include "platform/fault.h"
 
 #include <gtest/gtest.h>

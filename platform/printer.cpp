@@ -1,3 +1,6 @@
+// The printer: the print queue binding, which spools the job as UTF-8 and hands it to lp
+// at the close within a time limit, and the "prn" stream over the binding in use, whose
+// faults go to the fault hook.
 #include "platform/printer.h"
 
 #include <cerrno>

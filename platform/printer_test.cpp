@@ -1,3 +1,5 @@
+// The print queue: no lp, a stand-in lp that fails, lacks a destination or hangs, and a
+// private print server with and without a queue.
 #include "platform/printer.h"
 
 #include <gtest/gtest.h>

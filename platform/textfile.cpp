@@ -1,3 +1,5 @@
+// The file streams: buffered reads through the disk binding, the PC's text-mode reading,
+// lines, and positions reported and returned to. Only a regular file opens.
 #include "platform/textfile.h"
 
 #include <fcntl.h>

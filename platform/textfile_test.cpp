@@ -1,3 +1,5 @@
+// The file streams: text-mode and binary reading, long lines, positions, the end mark,
+// pipes and FIFOs.
 #include "platform/textfile.h"
 
 #include <gtest/gtest.h>
