@@ -1,3 +1,6 @@
+// What the fuzz targets share: the input split into a script and a lesson file, the
+// lesson file opened from memory, and the disk, printer and fault answers driven by the
+// fault script, with the terminal fake as the display.
 #include "fuzz/fuzz_support.h"
 
 #include <sys/mman.h>

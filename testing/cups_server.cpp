@@ -1,3 +1,5 @@
+// The private print server: cupsd started in a temp folder with a queue whose device is
+// a file, or with none, and stopped with the test.
 #include "testing/cups_server.h"
 
 #include <gtest/gtest.h>

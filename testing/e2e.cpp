@@ -1,3 +1,5 @@
+// The end-to-end helpers: how a program ended, in words, for exited_with and killed_by;
+// copies of the program with or without its lesson file; the way into the first drill.
 #include "testing/e2e.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The small test helpers: cp737 and UTF-8 texts, temp folders and their removal, files,
+// and programs found on the path and started.
 #include "testing/fixtures.h"
 
 #include <gtest/gtest.h>

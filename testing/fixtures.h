@@ -1,4 +1,5 @@
-// Small helpers for tests that need lesson files and folders.
+// Small helpers that every test may use: texts between UTF-8 and cp737, temp folders
+// that go when their test ends, files written and read, and programs found and run.
 #pragma once
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The pseudo-terminal screen: a program started on a pty whose output feeds a terminal
+// emulator, with waits for what it shows, its rows and cursor, resizes and hang-ups.
 #include "testing/pty_screen.h"
 
 #include <fcntl.h>

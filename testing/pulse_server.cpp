@@ -1,3 +1,5 @@
+// The private sound server: a headless pulseaudio with a null sink started in a folder of
+// its own, and a recorder of what the sink plays.
 #include "testing/pulse_server.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The private X server: Xvfb on a display it picks itself, the X client tools run
+// against it (xdotool presses keys), and the state of its locks as xset reports it.
 #include "testing/x_server.h"
 
 #include "testing/fixtures.h"

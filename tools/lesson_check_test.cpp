@@ -1,3 +1,5 @@
+// The lesson checker: each rule at its limits and past them, and the lesson tool's check
+// naming the file line, page and line of a fault.
 #include "tools/lesson_check.h"
 
 #include <gtest/gtest.h>

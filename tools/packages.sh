@@ -1,5 +1,6 @@
-# Installs the Debian packages named in the arguments that are not installed yet,
-# through sudo when not run as root. Sourced by run.sh and test.sh.
+# The Debian packages each use of the tree needs, by list, and install_packages, which
+# installs those of its arguments not installed yet, through sudo when not run as root.
+# Sourced by run.sh, test.sh, fuzz.sh and bench.sh.
 install_packages() {
     missing=""
     for p in "$@"; do
