@@ -1,6 +1,6 @@
 // The Caps Lock guard: Caps Lock is held off while the program reads letters, and the
-// user's state is put back on every way out. The binding's shape, the bindings of the
-// virtual console and of X, and the choice between them for this machine.
+// user's state is put back on the way out (con_restore). The binding's shape, the
+// bindings of the virtual console and of X, and the choice between them for this machine.
 #pragma once
 
 // How the keyboard's Caps Lock state is read and set on this machine.
