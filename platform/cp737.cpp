@@ -1,4 +1,4 @@
-// Code page 737 text written out as UTF-8, for standard error and the tests.
+// Code page 737 text written out as UTF-8, for standard error, the printer and the tests.
 #include "platform/cp737.h"
 
 std::size_t cp737_to_utf8(const char* s, std::size_t n, char* out, bool keep_controls) {

@@ -1,6 +1,6 @@
-// The lesson tables: the sections of the lesson file, their titles and page counts, and
-// where the drills stand. They lie apart from the renderer so that the build-time lesson
-// tool links the same tables as the program.
+// The lesson tables: the sections of the lesson file, their titles and page counts. They
+// lie apart from the renderer so that the build-time lesson tool links the same tables as
+// the program.
 #include "viewer/lesson_tables.h"
 
 #include "platform/cp737.h"
