@@ -16,8 +16,8 @@ constexpr unsigned NUMBER_ONE_IN = 5;
 // The longest number, in digits.
 constexpr int NUMBER_DIGITS = 3;
 // The longest line of the list that may hold a word: three bytes a character at most in
-// UTF-8, and a carriage return.
-constexpr std::size_t MAX_LINE_BYTES = 3 * PRACTICE_MAX_WORD + 1;
+// UTF-8, a space and a class of two digits, and a carriage return.
+constexpr std::size_t MAX_LINE_BYTES = 3 * PRACTICE_MAX_WORD + 4;
 static_assert((PRACTICE_WORD_SLOTS & (PRACTICE_WORD_SLOTS - 1)) == 0 && PRACTICE_WORD_SLOTS > PRACTICE_MAX_WORDS);
 
 // The words in the order a line takes them, so that each is taken at most once.
@@ -45,9 +45,31 @@ static std::uint32_t hash_of(const char* word) {
     return h;
 }
 
+// The frequency class at the end of a line of the list ("word 3"), cut off n; the last
+// class when the line has none. Digits beyond a class's two, or a class out of range,
+// stay on the line and so spoil it as a word.
+static int split_class(const char* line, std::size_t* n) {
+    std::size_t end = *n;
+    while (end > 0 && line[end - 1] == '\r')
+        --end;
+    std::size_t digits = 0;
+    while (digits < end && digits < 3 && line[end - 1 - digits] >= '0' && line[end - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 2 || digits == end || line[end - 1 - digits] != ' ')
+        return PRACTICE_CLASSES - 1;
+    int value = 0;
+    for (std::size_t i = end - digits; i < end; ++i)
+        value = 10 * value + (line[i] - '0');
+    if (value >= PRACTICE_CLASSES)
+        return PRACTICE_CLASSES - 1;
+    *n = end - digits - 1;
+    return value;
+}
+
 // Adds one UTF-8 line of the list as a word, when it is one, is not there yet, and the
 // list has room for it.
 static void add_line(practice_word_list* list, const char* line, std::size_t n) {
+    int frequency_class = split_class(line, &n);
     if (n > MAX_LINE_BYTES)
         return;
     char word[PRACTICE_MAX_WORD + 1];
@@ -78,6 +100,7 @@ static void add_line(practice_word_list* list, const char* line, std::size_t n) 
     char* at = list->text + list->used;
     std::memcpy(at, word, static_cast<std::size_t>(length) + 1);
     list->used += length + 1;
+    list->words.frequency_class[list->words.count] = static_cast<unsigned char>(frequency_class);
     list->words.word[list->words.count++] = at;
     list->slot[s] = list->words.count;
 }
@@ -118,8 +141,10 @@ bool practice_words_read(const char* path, practice_word_list* list) {
 void practice_words_for(const practice_words& words, const char* keys, practice_words* out) {
     out->count = 0;
     for (int i = 0; i < words.count; ++i)
-        if (practice_word_fits(words.word[i], keys))
+        if (practice_word_fits(words.word[i], keys)) {
+            out->frequency_class[out->count] = words.frequency_class[i];
             out->word[out->count++] = words.word[i];
+        }
 }
 
 // A number below n, from the random source.

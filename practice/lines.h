@@ -17,10 +17,17 @@ constexpr int PRACTICE_MAX_WORD = 32;
 // Slots of the table that finds a word already in the list: a power of two, twice the words.
 constexpr int PRACTICE_WORD_SLOTS = 2 * PRACTICE_MAX_WORDS;
 
-// Words by their starts, each a cp737 text ended by a NUL that outlives the index.
+// Frequency classes of the words: 0 for the commonest, each class about half as frequent
+// in real Greek as the one before; the last for a word the corpus lacks, and for a word of
+// the list without a class.
+constexpr int PRACTICE_CLASSES = 16;
+
+// Words by their starts, each a cp737 text ended by a NUL that outlives the index, and
+// their frequency classes.
 struct practice_words {
     int count;
     const char* word[PRACTICE_MAX_WORDS];
+    unsigned char frequency_class[PRACTICE_MAX_WORDS];
 };
 
 // The word list: its words' text in one buffer, and the index of their starts.
@@ -40,7 +47,8 @@ struct practice_random {
 std::uint64_t practice_next(practice_random* random);
 
 // The words of a UTF-8 word list of n bytes, one a line, as cp737, into list: each word
-// once, empty lines and words with a character outside code page 737 left out.
+// once, with the frequency class that may follow it after a space; empty lines, comments
+// (#) and words with a character outside code page 737 left out.
 void practice_words_from(const char* utf8_text, std::size_t n, practice_word_list* list);
 // The same from a file; false when it cannot be read.
 bool practice_words_read(const char* path, practice_word_list* list);

@@ -290,6 +290,46 @@ TEST(PracticeWords, ReadingTheListDropsEmptyRepeatedAndForeignLines) {
     EXPECT_EQ(list_from("\xff\xfe\n")->words.count, 0);
 }
 
+TEST(PracticeWords, AWordsFrequencyClassFollowsItAfterASpace) {
+    // a line of the list, the word it gives ("" for none), its class
+    const struct {
+        const char* line;
+        const char* word;
+        int frequency_class;
+    } cases[] = {
+        {"και 0", "και", 0},
+        {"άλογο 15\r", "άλογο", 15},
+        {"ναι 07", "ναι", 7},
+        {"νερό", "νερό", PRACTICE_CLASSES - 1},  // no class: the rarest
+        {"μέρα 16", "", 0},                      // beyond the classes
+        {"ψωμί 123", "", 0},
+        {"ψωμί -1", "", 0},
+        {"καλή  3", "", 0},                      // two spaces
+        {"καλή 3 4", "", 0},
+        {" 3", "", 0},
+        {"3", "", 0},
+        {"# the classes 3", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto list = list_from(c.line);
+        if (!*c.word) {
+            EXPECT_EQ(list->words.count, 0);
+            continue;
+        }
+        ASSERT_EQ(list->words.count, 1);
+        EXPECT_EQ(utf8_of(list->words.word[0]), c.word);
+        EXPECT_EQ(list->words.frequency_class[0], c.frequency_class);
+    }
+    // A word met twice keeps its first class, and the words of an item keep theirs.
+    auto list = list_from("και 0\nψωμί 9\nκαι 3\n");
+    ASSERT_EQ(list->words.count, 2);
+    EXPECT_EQ(list->words.frequency_class[0], 0);
+    auto fitting = words_for(list->words, practice_item_at(2).keys);
+    ASSERT_EQ(fitting->count, 2);
+    EXPECT_EQ(fitting->frequency_class[1], 9);
+}
+
 // A word of letters, distinct for each number, after so many alphas (UTF-8).
 static std::string word_number(int n, int alphas) {
     static const char* const letters[] = {"α", "β", "γ", "δ", "ε", "ζ", "η", "θ", "ι", "κ", "λ", "μ",
