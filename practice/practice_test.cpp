@@ -254,7 +254,7 @@ TEST(PracticeLessons, EveryLessonsKeysAreFirstDrilledInThatLesson) {
     }
 }
 
-TEST(PracticeWords, ShippedListIsLargeLowerCaseMonotonicAndOneWordALine) {
+TEST(PracticeWords, ShippedListIsLargeLowerCaseMonotonicAndOneWordWithItsClassALine) {
     std::string text = read_file(TUTR_SOURCE_DIR "/course/practice_words.txt");
     ASSERT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '\n');
@@ -262,18 +262,37 @@ TEST(PracticeWords, ShippedListIsLargeLowerCaseMonotonicAndOneWordALine) {
     const char final_sigma = cp737_of("ς")[0];
     std::istringstream lines(text);
     std::set<std::string> seen;
-    int count = 0;
-    for (std::string line; std::getline(lines, line); ++count) {
-        std::string w = cp737_of(line);
-        EXPECT_GE(w.size(), 2u) << line;
+    int count = 0, comments = 0;
+    for (std::string line; std::getline(lines, line);) {
+        // The header names where the classes come from, and says nothing after the words.
+        if (line.starts_with("#")) {
+            EXPECT_EQ(count, 0) << line;
+            ++comments;
+            continue;
+        }
+        ++count;
+        std::size_t space = line.find(' ');
+        ASSERT_NE(space, std::string::npos) << line;
+        std::string number = line.substr(space + 1);
+        EXPECT_TRUE(!number.empty() && number.size() <= 2 && number.find_first_not_of("0123456789") == std::string::npos &&
+                    std::stoi(number) < PRACTICE_CLASSES) << line;
+        std::string w = cp737_of(line.substr(0, space));
+        EXPECT_FALSE(w.empty()) << line;
         for (std::size_t i = 0; i < w.size(); ++i) {
-            bool ok = letters.find(w[i]) != std::string::npos || (w[i] == final_sigma && i + 1 == w.size());
+            bool ok = letters.find(w[i]) != std::string::npos || (w[i] == final_sigma && i + 1 == w.size() && i > 0);
             EXPECT_TRUE(ok) << line;
         }
         EXPECT_TRUE(seen.insert(w).second) << line << " twice";
     }
+    EXPECT_GT(comments, 0);
+    EXPECT_NE(text.find("libreoffice-help-el"), std::string::npos);
     EXPECT_GE(count, 2000);
     EXPECT_EQ(static_cast<std::size_t>(shipped_words().count), seen.size());
+    // Words that the list leaves out: a second tonos only comes before an enclitic, and the
+    // others are rare, dialectal or learned.
+    for (const char* w : {"γράμματά", "γράμματός", "τες", "γράφανε", "ούτω", "καθεξής", "μήτε", "ανθός", "δάκτυλος",
+                          "θύρα", "νοερά", "εναλλάσσει", "ήπιος", "δείπνα", "πήχεις"})
+        EXPECT_EQ(seen.count(cp737_of(w)), 0u) << w;
 }
 
 TEST(PracticeWords, EveryItemHasAtLeastAHundredWords) {

@@ -4,12 +4,19 @@
 # of the given folders that holds a u8"..."_cp737 literal, tests and fakes aside, so that
 # a new source with texts is checked without being named anywhere. Words that are right
 # but unknown to the dictionary (key names, capitals without their accents, English words)
-# are listed in the word list, one a line; lines starting with # are comments.
+# are listed in the word list, one a line; lines starting with # are comments. With -l,
+# COURSE is the practice mode's word list: its comments (#) and the frequency class after
+# each word are not text, and are left out.
 #
-#   sh tools/spellcheck.sh COURSE WORDLIST [FOLDER...]
+#   sh tools/spellcheck.sh [-l] COURSE WORDLIST [FOLDER...]
 set -u
 LC_ALL=C.UTF-8
 export LC_ALL
+word_list=false
+if [ "${1:-}" = -l ]; then
+    word_list=true
+    shift
+fi
 course=$1
 words=$2
 shift 2
@@ -47,7 +54,12 @@ check() {
     fi
 }
 
-check "$course" "$course"
+if $word_list; then
+    sed -e '/^#/d' -e 's/ [0-9]*$//' "$course" >"$tmp/course"
+    check "$course" "$tmp/course"
+else
+    check "$course" "$course"
+fi
 texts=0
 for folder in "$@"; do
     for source in "$folder"/*.cpp "$folder"/*.h; do
