@@ -73,6 +73,7 @@ practice_item practice_item_at(int index) {
     static_assert(PRACTICE_LESSONS <= 9);
     item.id[0] = static_cast<char>('0' + lesson);
     keys_of(1, lesson, item.keys);
+    keys_of(lesson, lesson, item.adds);
     if (index == 0 && lesson > 1) {
         std::snprintf(item.name, sizeof item.name, "%s1-%d: ", LESSONS_NAME, lesson);
         append_key_list(item.name, item.keys);

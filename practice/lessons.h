@@ -30,6 +30,9 @@ struct practice_item {
     char name[PRACTICE_NAME_SIZE];
     // The keys that lines of this item may need, cp737; the tonos as LAYOUT_TONOS_KEY.
     char keys[PRACTICE_KEYS_SIZE];
+    // The keys its last lesson brings, which its lines practise most; none for all the
+    // letters.
+    char adds[PRACTICE_KEYS_SIZE];
 };
 
 // Item 0 .. PRACTICE_ITEMS - 1, in the order of the choice screen.

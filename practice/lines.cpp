@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/layout.h"
 #include "platform/cp737.h"
 #include "practice/lessons.h"
 
-// One word in so many gets a comma, and one in so many places a number, when the item
-// has them.
-constexpr unsigned COMMA_ONE_IN = 5;
+// One place in so many holds a number, when the item has digits.
 constexpr unsigned NUMBER_ONE_IN = 5;
 // The longest number, in digits.
 constexpr int NUMBER_DIGITS = 3;
@@ -20,8 +19,54 @@ constexpr int NUMBER_DIGITS = 3;
 constexpr std::size_t MAX_LINE_BYTES = 3 * PRACTICE_MAX_WORD + 4;
 static_assert((PRACTICE_WORD_SLOTS & (PRACTICE_WORD_SLOTS - 1)) == 0 && PRACTICE_WORD_SLOTS > PRACTICE_MAX_WORDS);
 
-// The words in the order a line takes them, so that each is taken at most once.
-static int lines_order[PRACTICE_MAX_WORDS];
+// Each letter that an item adds comes at least so many times in a line, where words hold it.
+constexpr int ADDED_AT_LEAST = 2;
+// The most letters an item adds.
+constexpr int ADDED_MOST = 8;
+// Tries at a line that brings each added letter often enough.
+constexpr int LINE_TRIES = 8;
+// The classes of the commonest words, which fill about a quarter of a line.
+constexpr int COMMON_CLASS = 3;
+// The most tokens of a line: a letter and a space each.
+constexpr int MAX_TOKENS = PRACTICE_LINE_LENGTH / 2 + 1;
+// Words that open a clause: Greek puts a comma before them.
+static const char* const CLAUSE_WORDS[] = {
+    u8"αλλά"_cp737, u8"μα"_cp737,   u8"όμως"_cp737,  u8"ενώ"_cp737,   u8"γιατί"_cp737,
+    u8"επειδή"_cp737, u8"οπότε"_cp737, u8"καθώς"_cp737, u8"ώστε"_cp737, u8"αφού"_cp737,
+};
+
+// Words that never end a clause, so that no comma follows them: articles, prepositions,
+// particles, conjunctions.
+static const char* const BOUND_WORDS[] = {
+    u8"ο"_cp737,    u8"η"_cp737,     u8"το"_cp737,    u8"οι"_cp737,    u8"τα"_cp737,    u8"τη"_cp737,
+    u8"την"_cp737,  u8"τον"_cp737,   u8"της"_cp737,   u8"του"_cp737,   u8"των"_cp737,   u8"τις"_cp737,
+    u8"τους"_cp737, u8"ένα"_cp737,   u8"ένας"_cp737,  u8"μια"_cp737,   u8"μία"_cp737,   u8"έναν"_cp737,
+    u8"ενός"_cp737, u8"μιας"_cp737,  u8"σε"_cp737,    u8"στο"_cp737,   u8"στη"_cp737,   u8"στην"_cp737,
+    u8"στα"_cp737,  u8"στον"_cp737,  u8"στις"_cp737,  u8"στους"_cp737, u8"με"_cp737,    u8"για"_cp737,
+    u8"από"_cp737,  u8"προς"_cp737,  u8"κατά"_cp737,  u8"ως"_cp737,    u8"σαν"_cp737,   u8"χωρίς"_cp737,
+    u8"μέχρι"_cp737, u8"να"_cp737,   u8"θα"_cp737,    u8"δεν"_cp737,   u8"δε"_cp737,    u8"μη"_cp737,
+    u8"μην"_cp737,  u8"ας"_cp737,    u8"και"_cp737,   u8"κι"_cp737,    u8"ή"_cp737,     u8"ούτε"_cp737,
+    u8"είτε"_cp737, u8"που"_cp737,   u8"αν"_cp737,    u8"εάν"_cp737,   u8"ότι"_cp737,   u8"πως"_cp737,
+    u8"όταν"_cp737, u8"όπου"_cp737,  u8"όπως"_cp737,
+};
+
+// A word of the list as the line being made sees it.
+struct line_word {
+    bool used;         // already in the line
+    bool clause;       // opens a clause, in an item with the comma
+    bool bound;        // never ends a clause
+    int length;        // in characters
+    unsigned letters;  // the added letters it holds, a bit each
+};
+// The words of the line being made, by their index.
+static line_word lines_words[PRACTICE_MAX_WORDS];
+
+// A word or a number of a line.
+struct line_token {
+    int word;  // the word's index, -1 for a number
+    int length;
+    char text[PRACTICE_LINE_LENGTH];
+};
 
 std::uint64_t practice_next(practice_random* random) {
     std::uint64_t z = (random->state += 0x9E3779B97F4A7C15u);
@@ -150,10 +195,12 @@ void practice_words_for(const practice_words& words, const char* keys, practice_
 // A number below n, from the random source.
 static unsigned below(practice_random* random, unsigned n) { return static_cast<unsigned>(practice_next(random) % n); }
 
-// A number of one to NUMBER_DIGITS of the count digits, without a leading zero, into
-// number; its length.
-static int number_from(const char* digits, int count, practice_random* random, char* number) {
+// A number of one to NUMBER_DIGITS of the count digits, at most most long, without a
+// leading zero, into number; its length.
+static int number_from(const char* digits, int count, int most, practice_random* random, char* number) {
     int length = 1 + static_cast<int>(below(random, NUMBER_DIGITS));
+    if (length > most)
+        length = most;
     int n = 0;
     while (n < length) {
         char d = digits[below(random, static_cast<unsigned>(count))];
@@ -164,7 +211,63 @@ static int number_from(const char* digits, int count, practice_random* random, c
     return n;
 }
 
-int practice_line(const practice_words& words, const char* keys, practice_random* random, char* line) {
+// Whether a word is one of the table's.
+template <std::size_t N>
+static bool is_among(const char* word, const char* const (&table)[N]) {
+    for (const char* w : table)
+        if (std::strcmp(w, word) == 0)
+            return true;
+    return false;
+}
+
+// The added letters a word holds, a bit for each of the count in added; a vowel with the
+// tonos is its plain vowel's key.
+static unsigned letters_held(const char* word, const char* added, int count) {
+    unsigned mask = 0;
+    for (const char* c = word; *c; ++c) {
+        char plain = is_tonos_vowel(*c) ? plain_vowel(*c) : *c;
+        for (int k = 0; k < count; ++k)
+            if (plain == added[k])
+                mask |= 1u << k;
+    }
+    return mask;
+}
+
+// A word not yet in the line, at most most characters long, that holds an added letter of
+// mask (any word for 0), is of a class from low up to top, and opens a clause or not as
+// clause says; -1 when there is none. Up to the last class the words are drawn by the classes'
+// true frequencies; over all of them, gently, so that rare words still come. A word counts
+// once more for each added letter of wanted that it holds.
+static int draw(const practice_words& words, unsigned mask, unsigned wanted, int low, int top, bool clause, int most,
+                practice_random* random) {
+    std::uint64_t total = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::uint64_t at = pass == 0 ? 0 : practice_next(random) % total;
+        for (int i = 0; i < words.count; ++i) {
+            const line_word& w = lines_words[i];
+            int c = words.frequency_class[i];
+            if (w.used || w.length > most || c < low || c > top || w.clause != clause || (mask && !(w.letters & mask)))
+                continue;
+            std::uint64_t base = top < PRACTICE_CLASSES - 1 ? 1u << (top - c) : static_cast<unsigned>(PRACTICE_CLASSES - c);
+            std::uint64_t weight = base;
+            // Bit by bit: std::popcount would bring in the compiler's runtime library.
+            for (unsigned held = w.letters & wanted; held; held &= held - 1)
+                weight += base;
+            if (pass == 0)
+                total += weight;
+            else if (at < weight)
+                return i;
+            else
+                at -= weight;
+        }
+        if (total == 0)
+            return -1;
+    }
+    return -1;
+}
+
+int practice_line(const practice_words& words, const practice_item& item, practice_random* random, char* line) {
+    const char* keys = item.keys;
     char digits[10];
     int digit_count = 0;
     for (const char* c = keys; *c; ++c)
@@ -172,45 +275,161 @@ int practice_line(const practice_words& words, const char* keys, practice_random
             digits[digit_count++] = *c;
     bool comma = std::strchr(keys, ',') != nullptr;
     bool period = std::strchr(keys, '.') != nullptr;
-    int room = PRACTICE_LINE_LENGTH - (period ? 1 : 0);
-
-    for (int i = 0; i < words.count; ++i)
-        lines_order[i] = i;
-    int length = 0;
-    // The shortest word has two letters: with less room than that and a space, the line is full.
-    for (int next = 0; next < words.count && length + 3 <= room;) {
-        // A word or a number, and perhaps its comma.
-        char token[PRACTICE_LINE_LENGTH + 2];
-        int n;
-        if (digit_count > 0 && length > 0 && below(random, NUMBER_ONE_IN) == 0) {
-            n = number_from(digits, digit_count, random, token);
-        } else {
-            // The next word of a random order.
-            int pick = next + static_cast<int>(below(random, static_cast<unsigned>(words.count - next)));
-            int w = lines_order[pick];
-            lines_order[pick] = lines_order[next];
-            lines_order[next++] = w;
-            std::size_t size = std::strlen(words.word[w]);
-            if (size > PRACTICE_LINE_LENGTH)
-                continue;
-            n = static_cast<int>(size);
-            std::memcpy(token, words.word[w], size);
-        }
-        if (comma && below(random, COMMA_ONE_IN) == 0)
-            token[n++] = ',';
-        int needed = n + (length == 0 ? 0 : 1);
-        // A word that does not fit is skipped: a shorter one may still.
-        if (length + needed > room)
-            continue;
-        if (length > 0)
-            line[length++] = ' ';
-        std::memcpy(line + length, token, static_cast<std::size_t>(n));
-        length += n;
+    char added[ADDED_MOST];
+    int added_count = 0;
+    for (const char* c = item.adds; *c && added_count < ADDED_MOST; ++c)
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            added[added_count++] = *c;
+    for (int i = 0; i < words.count; ++i) {
+        std::size_t size = std::strlen(words.word[i]);
+        lines_words[i] = {false, comma && is_among(words.word[i], CLAUSE_WORDS), is_among(words.word[i], BOUND_WORDS),
+                          size > PRACTICE_LINE_LENGTH ? PRACTICE_LINE_LENGTH + 1 : static_cast<int>(size),
+                          letters_held(words.word[i], added, added_count)};
     }
-    if (length > 0 && line[length - 1] == ',')
-        --length;
-    if (period && length > 0)
-        line[length++] = '.';
-    line[length] = 0;
-    return length;
+
+    // The words and numbers of the line, in the order they are drawn; each clause's comma
+    // is counted with its word. Of the words: how many, how many hold an added letter, how
+    // many are of the commonest; how often each added letter comes.
+    line_token tokens[MAX_TOKENS];
+    int count = 0, length = 0;
+    int placed = 0, carriers = 0, common = 0;
+    int have[ADDED_MOST] = {};
+    int room = PRACTICE_LINE_LENGTH - (period ? 1 : 0);
+    auto add = [&](int word, const char* text, int n) {
+        line_token& t = tokens[count++];
+        t.word = word;
+        t.length = n;
+        std::memcpy(t.text, text, static_cast<std::size_t>(n));
+        length += n + (count > 1 ? 1 : 0);
+        if (word < 0)
+            return;
+        line_word& w = lines_words[word];
+        w.used = true;
+        length += w.clause ? 1 : 0;
+        ++placed;
+        carriers += w.letters != 0;
+        common += words.frequency_class[word] <= COMMON_CLASS;
+        for (const char* c = text; *c; ++c)
+            for (int k = 0; k < added_count; ++k)
+                have[k] += (is_tonos_vowel(*c) ? plain_vowel(*c) : *c) == added[k];
+    };
+    // The longest token that still fits.
+    auto most = [&] { return room - length - (count > 0 ? 1 : 0); };
+    const int last = PRACTICE_CLASSES - 1;
+
+    int holders[ADDED_MOST] = {};
+    for (int i = 0; i < words.count; ++i)
+        for (int k = 0; k < added_count; ++k)
+            holders[k] += (lines_words[i].letters >> k) & 1;
+    // Draws the line's words; whether each added letter that two words hold came ADDED_AT_LEAST times.
+    auto fill = [&] {
+        count = length = placed = carriers = common = 0;
+        for (int k = 0; k < added_count; ++k)
+            have[k] = 0;
+        for (int i = 0; i < words.count; ++i)
+            lines_words[i].used = false;
+        // First the words that open a clause: two where the item brings the comma.
+        int clauses = !comma ? 0 : std::strchr(item.adds, ',') ? 2 : 1;
+        for (int k = 0; k < clauses; ++k) {
+            int w = draw(words, 0, 0, 0, last, true, most() - 1, random);
+            if (w >= 0)
+                add(w, words.word[w], lines_words[w].length);
+        }
+        // Then the rest. Each added letter comes ADDED_AT_LEAST times, where words hold it;
+        // at least half the words hold one; about a quarter are of the commonest.
+        unsigned spent = 0;  // added letters that no word left can bring
+        while (count < MAX_TOKENS && most() >= 1) {
+            if (digit_count > 0 && count > 0 && below(random, NUMBER_ONE_IN) == 0) {
+                char number[NUMBER_DIGITS];
+                int n = number_from(digits, digit_count, most(), random, number);
+                add(-1, number, n);
+                continue;
+            }
+            // The letter that fewest words hold first, while the line has room for its words.
+            int lacking = -1;
+            unsigned wanted = 0;
+            for (int k = 0; k < added_count; ++k) {
+                if (have[k] >= ADDED_AT_LEAST || (spent & (1u << k)))
+                    continue;
+                wanted |= 1u << k;
+                if (lacking < 0 || holders[k] < holders[lacking])
+                    lacking = k;
+            }
+            int w;
+            if (lacking >= 0) {
+                w = draw(words, 1u << lacking, wanted, 0, last, false, most(), random);
+                if (w < 0) {
+                    spent |= 1u << lacking;
+                    continue;
+                }
+            } else if (added_count > 0 && 2 * carriers < placed + 1) {
+                // A word without an added letter would leave fewer than half with one.
+                w = draw(words, ~0u, 0, 0, last, false, most(), random);
+            } else {
+                // The commonest words come by their own quarter, the others after them.
+                bool quarter = 4 * common + 1 < placed;
+                w = draw(words, 0, 0, quarter ? 0 : COMMON_CLASS + 1, quarter ? COMMON_CLASS : last, false, most(), random);
+                if (w < 0)
+                    w = draw(words, 0, 0, 0, last, false, most(), random);
+            }
+            if (w < 0)
+                break;
+            add(w, words.word[w], lines_words[w].length);
+        }
+        for (int k = 0; k < added_count; ++k)
+            if (have[k] < ADDED_AT_LEAST && holders[k] >= ADDED_AT_LEAST)
+                return false;
+        return true;
+    };
+    // Long words drawn first can leave too little room for the letters still wanted: then
+    // the line is drawn again, a bounded number of times.
+    for (int tries = 1; !fill() && tries < LINE_TRIES; ++tries) {
+    }
+
+    // The order of the line: the other tokens at random, then each clause's word after a
+    // word that may end a clause, and never last, so that its comma stands after a word
+    // and before a space.
+    auto clause_word = [&](int k) { return tokens[k].word >= 0 && lines_words[tokens[k].word].clause; };
+    // A word after which a comma may come.
+    auto ending_word = [&](int k) { return tokens[k].word >= 0 && !clause_word(k) && !lines_words[tokens[k].word].bound; };
+    int order[MAX_TOKENS];
+    int n = 0;
+    for (int k = 0; k < count; ++k)
+        if (!clause_word(k))
+            order[n++] = k;
+    for (int k = n - 1; k > 0; --k) {
+        int j = static_cast<int>(below(random, static_cast<unsigned>(k + 1)));
+        int t = order[k];
+        order[k] = order[j];
+        order[j] = t;
+    }
+    for (int k = 0; k < count; ++k) {
+        if (!clause_word(k))
+            continue;
+        int gaps[MAX_TOKENS], gap_count = 0;
+        for (int p = 1; p < n; ++p)
+            if (ending_word(order[p - 1]) && !clause_word(order[p]))
+                gaps[gap_count++] = p;
+        // Without such a place the clause's word opens the line, without a comma.
+        int p = gap_count > 0 ? gaps[below(random, static_cast<unsigned>(gap_count))] : 0;
+        std::memmove(order + p + 1, order + p, static_cast<std::size_t>(n - p) * sizeof order[0]);
+        order[p] = k;
+        ++n;
+    }
+
+    int at = 0;
+    for (int k = 0; k < n; ++k) {
+        const line_token& t = tokens[order[k]];
+        if (k > 0) {
+            if (ending_word(order[k - 1]) && clause_word(order[k]))
+                line[at++] = ',';
+            line[at++] = ' ';
+        }
+        std::memcpy(line + at, t.text, static_cast<std::size_t>(t.length));
+        at += t.length;
+    }
+    if (period && at > 0)
+        line[at++] = '.';
+    line[at] = 0;
+    return at;
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "practice/lessons.h"
+
 // The name of the word list, beside the lesson file.
 constexpr const char* PRACTICE_WORDS_NAME = "practice_words.txt";
 // The length a line is filled to, in characters.
@@ -54,8 +56,10 @@ void practice_words_from(const char* utf8_text, std::size_t n, practice_word_lis
 bool practice_words_read(const char* path, practice_word_list* list);
 // The words that fit the keys (see practice_word_fits), into out.
 void practice_words_for(const practice_words& words, const char* keys, practice_words* out);
-// A line of words, each at most once, filled up to PRACTICE_LINE_LENGTH, into line (room
-// for PRACTICE_LINE_LENGTH and the NUL); its length. When keys hold the comma, some
-// words are followed by one; the period ends the line; digits bring numbers among the
-// words.
-int practice_line(const practice_words& words, const char* keys, practice_random* random, char* line);
+// A line of the item's words, each at most once, filled up to PRACTICE_LINE_LENGTH, into
+// line (room for PRACTICE_LINE_LENGTH and the NUL); its length. The words are drawn by
+// their frequency classes, a quarter of them from the commonest; at least half of them
+// hold a letter the item adds, and each such letter comes twice where words hold it.
+// When the item has the comma, it stands before a word that opens a clause; the period
+// ends the line; digits bring numbers among the words.
+int practice_line(const practice_words& words, const practice_item& item, practice_random* random, char* line);

@@ -326,7 +326,7 @@ static void practise(const practice_item& item, int tenths, practice_random* ran
     practice_words_for(all_words.words, item.keys, &item_words);
     for (;;) {
         char line[PRACTICE_LINE_LENGTH + 1];
-        practice_line(item_words, item.keys, random, line);
+        practice_line(item_words, item, random, line);
         draw_heading(item, tenths);
         put_at(3, 1, LINE_NOTE);
         put_at(25, 1, LINE_FOOTER);

@@ -62,15 +62,19 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
     practice_words_for(list->words, item.keys, words.get());
     practice_random random{1};
     char made[PRACTICE_LINE_LENGTH + 1];
-    practice_line(*words, item.keys, &random, made);
+    practice_line(*words, item, &random, made);
     std::string line = made;
     ASSERT_GT(line.size(), 40u);
-    // The second letter dropped, a later and different one typed as another letter.
-    std::size_t dropped = 1, wrong = 0;
-    for (std::size_t i = 6; i < line.size() && !wrong; ++i)
+    // An early letter dropped, one unlike its neighbours; a later and different one typed as
+    // another letter.
+    std::size_t dropped = 0, wrong = 0;
+    for (std::size_t i = 1; i + 1 < line.size() && !dropped; ++i)
+        if (plain_letter(line[i]) && line[i] != line[i - 1] && line[i] != line[i + 1])
+            dropped = i;
+    ASSERT_TRUE(dropped > 0 && dropped < 10) << utf8_of(line);
+    for (std::size_t i = dropped + 5; i < line.size() && !wrong; ++i)
         if (plain_letter(line[i]) && plain_letter(line[i - 1]) && line[i] != line[i - 1] && line[i] != line[dropped])
             wrong = i;
-    ASSERT_TRUE(plain_letter(line[dropped]) && line[dropped] != line[0] && line[dropped] != line[2]) << utf8_of(line);
     ASSERT_NE(wrong, 0u);
     std::string typed = line;
     typed[wrong] = line[wrong - 1];
