@@ -31,7 +31,7 @@ constexpr int COMMON_CLASS = 3;
 constexpr int MAX_TOKENS = PRACTICE_LINE_LENGTH / 2 + 1;
 // Words that open a clause: Greek puts a comma before them.
 static const char* const CLAUSE_WORDS[] = {
-    u8"αλλά"_cp737, u8"μα"_cp737,   u8"όμως"_cp737,  u8"ενώ"_cp737,   u8"γιατί"_cp737,
+    u8"αλλά"_cp737,   u8"μα"_cp737,    u8"όμως"_cp737,  u8"ενώ"_cp737,  u8"γιατί"_cp737,
     u8"επειδή"_cp737, u8"οπότε"_cp737, u8"καθώς"_cp737, u8"ώστε"_cp737, u8"αφού"_cp737,
 };
 
@@ -51,7 +51,7 @@ static const char* const BOUND_WORDS[] = {
 };
 
 // A word of the list as the line being made sees it.
-struct line_word {
+struct lines_candidate {
     bool used;         // already in the line
     bool clause;       // opens a clause, in an item with the comma
     bool bound;        // never ends a clause
@@ -59,10 +59,10 @@ struct line_word {
     unsigned letters;  // the added letters it holds, a bit each
 };
 // The words of the line being made, by their index.
-static line_word lines_words[PRACTICE_MAX_WORDS];
+static lines_candidate lines_candidates[PRACTICE_MAX_WORDS];
 
 // A word or a number of a line.
-struct line_token {
+struct lines_token {
     int word;  // the word's index, -1 for a number
     int length;
     char text[PRACTICE_LINE_LENGTH];
@@ -235,16 +235,17 @@ static unsigned letters_held(const char* word, const char* added, int count) {
 
 // A word not yet in the line, at most most characters long, that holds an added letter of
 // mask (any word for 0), is of a class from low up to top, and opens a clause or not as
-// clause says; -1 when there is none. Up to the last class the words are drawn by the classes'
-// true frequencies; over all of them, gently, so that rare words still come. A word counts
-// once more for each added letter of wanted that it holds.
-static int draw(const practice_words& words, unsigned mask, unsigned wanted, int low, int top, bool clause, int most,
-                practice_random* random) {
+// clause says; -1 when there is none. Drawn among the commonest (top below the last
+// class), a word weighs as often as its class occurs, 2 to the power top - class; among
+// all, PRACTICE_CLASSES - class, gently, so that rare words still come. A word weighs once
+// more for each added letter of wanted that it holds.
+static int draw_word(const practice_words& words, unsigned mask, unsigned wanted, int low, int top, bool clause, int most,
+                     practice_random* random) {
     std::uint64_t total = 0;
     for (int pass = 0; pass < 2; ++pass) {
         std::uint64_t at = pass == 0 ? 0 : practice_next(random) % total;
         for (int i = 0; i < words.count; ++i) {
-            const line_word& w = lines_words[i];
+            const lines_candidate& w = lines_candidates[i];
             int c = words.frequency_class[i];
             if (w.used || w.length > most || c < low || c > top || w.clause != clause || (mask && !(w.letters & mask)))
                 continue;
@@ -266,136 +267,161 @@ static int draw(const practice_words& words, unsigned mask, unsigned wanted, int
     return -1;
 }
 
-int practice_line(const practice_words& words, const practice_item& item, practice_random* random, char* line) {
-    const char* keys = item.keys;
+// What an item asks of its lines.
+struct lines_plan {
     char digits[10];
-    int digit_count = 0;
-    for (const char* c = keys; *c; ++c)
-        if (*c >= '0' && *c <= '9' && digit_count < 10)
-            digits[digit_count++] = *c;
-    bool comma = std::strchr(keys, ',') != nullptr;
-    bool period = std::strchr(keys, '.') != nullptr;
+    int digit_count;
+    int clauses;  // words that open a clause, each after a comma
+    bool period;
+    int room;     // characters for the words, the spaces and the commas
     char added[ADDED_MOST];
-    int added_count = 0;
-    for (const char* c = item.adds; *c && added_count < ADDED_MOST; ++c)
+    int added_count;
+    int holders[ADDED_MOST];  // words that hold each added letter
+};
+
+// A line being drawn: its words and numbers in the order they are drawn, and what they bring.
+struct lines_draft {
+    lines_token token[MAX_TOKENS];
+    int count;
+    int length;  // characters taken, with the spaces between and the clauses' commas
+    int words;
+    int carriers;  // words that hold an added letter
+    int common;    // words of the commonest classes
+    int have[ADDED_MOST];  // times each added letter comes
+};
+
+// The plan of an item's lines, and the candidates among words.
+static lines_plan plan_of(const practice_words& words, const practice_item& item) {
+    lines_plan plan{};
+    for (const char* c = item.keys; *c; ++c)
+        if (*c >= '0' && *c <= '9' && plan.digit_count < 10)
+            plan.digits[plan.digit_count++] = *c;
+    bool comma = std::strchr(item.keys, ',') != nullptr;
+    // Two clauses where the item brings the comma, one in the items after it.
+    plan.clauses = !comma ? 0 : std::strchr(item.adds, ',') ? 2 : 1;
+    plan.period = std::strchr(item.keys, '.') != nullptr;
+    plan.room = PRACTICE_LINE_LENGTH - (plan.period ? 1 : 0);
+    for (const char* c = item.adds; *c && plan.added_count < ADDED_MOST; ++c)
         if (static_cast<unsigned char>(*c) >= 0x80)
-            added[added_count++] = *c;
+            plan.added[plan.added_count++] = *c;
     for (int i = 0; i < words.count; ++i) {
-        std::size_t size = std::strlen(words.word[i]);
-        lines_words[i] = {false, comma && is_among(words.word[i], CLAUSE_WORDS), is_among(words.word[i], BOUND_WORDS),
-                          size > PRACTICE_LINE_LENGTH ? PRACTICE_LINE_LENGTH + 1 : static_cast<int>(size),
-                          letters_held(words.word[i], added, added_count)};
+        const char* w = words.word[i];
+        std::size_t size = std::strlen(w);
+        lines_candidate& c = lines_candidates[i];
+        c = {false, comma && is_among(w, CLAUSE_WORDS), is_among(w, BOUND_WORDS),
+             size > PRACTICE_LINE_LENGTH ? PRACTICE_LINE_LENGTH + 1 : static_cast<int>(size),
+             letters_held(w, plan.added, plan.added_count)};
+        for (int k = 0; k < plan.added_count; ++k)
+            plan.holders[k] += (c.letters >> k) & 1;
     }
+    return plan;
+}
 
-    // The words and numbers of the line, in the order they are drawn; each clause's comma
-    // is counted with its word. Of the words: how many, how many hold an added letter, how
-    // many are of the commonest; how often each added letter comes.
-    line_token tokens[MAX_TOKENS];
-    int count = 0, length = 0;
-    int placed = 0, carriers = 0, common = 0;
-    int have[ADDED_MOST] = {};
-    int room = PRACTICE_LINE_LENGTH - (period ? 1 : 0);
-    auto add = [&](int word, const char* text, int n) {
-        line_token& t = tokens[count++];
-        t.word = word;
-        t.length = n;
-        std::memcpy(t.text, text, static_cast<std::size_t>(n));
-        length += n + (count > 1 ? 1 : 0);
-        if (word < 0)
-            return;
-        line_word& w = lines_words[word];
-        w.used = true;
-        length += w.clause ? 1 : 0;
-        ++placed;
-        carriers += w.letters != 0;
-        common += words.frequency_class[word] <= COMMON_CLASS;
-        for (const char* c = text; *c; ++c)
-            for (int k = 0; k < added_count; ++k)
-                have[k] += (is_tonos_vowel(*c) ? plain_vowel(*c) : *c) == added[k];
-    };
-    // The longest token that still fits.
-    auto most = [&] { return room - length - (count > 0 ? 1 : 0); };
-    const int last = PRACTICE_CLASSES - 1;
+// The longest token that still fits the draft.
+static int room_left(const lines_plan& plan, const lines_draft& draft) {
+    return plan.room - draft.length - (draft.count > 0 ? 1 : 0);
+}
 
-    int holders[ADDED_MOST] = {};
+// Adds a token to the draft: word w (-1 for a number) with its text of n characters.
+static void add_token(const lines_plan& plan, const practice_words& words, int w, const char* text, int n,
+                      lines_draft* draft) {
+    lines_token& t = draft->token[draft->count++];
+    t.word = w;
+    t.length = n;
+    std::memcpy(t.text, text, static_cast<std::size_t>(n));
+    draft->length += n + (draft->count > 1 ? 1 : 0);
+    if (w < 0)
+        return;
+    lines_candidate& c = lines_candidates[w];
+    c.used = true;
+    draft->length += c.clause ? 1 : 0;
+    ++draft->words;
+    draft->carriers += c.letters != 0;
+    draft->common += words.frequency_class[w] <= COMMON_CLASS;
+    for (const char* at = text; *at; ++at)
+        for (int k = 0; k < plan.added_count; ++k)
+            draft->have[k] += (is_tonos_vowel(*at) ? plain_vowel(*at) : *at) == plan.added[k];
+}
+
+// Draws a line's words into draft; whether each added letter that at least two words hold
+// came ADDED_AT_LEAST times.
+static bool fill(const lines_plan& plan, const practice_words& words, practice_random* random, lines_draft* draft) {
+    *draft = {};
     for (int i = 0; i < words.count; ++i)
-        for (int k = 0; k < added_count; ++k)
-            holders[k] += (lines_words[i].letters >> k) & 1;
-    // Draws the line's words; whether each added letter that two words hold came ADDED_AT_LEAST times.
-    auto fill = [&] {
-        count = length = placed = carriers = common = 0;
-        for (int k = 0; k < added_count; ++k)
-            have[k] = 0;
-        for (int i = 0; i < words.count; ++i)
-            lines_words[i].used = false;
-        // First the words that open a clause: two where the item brings the comma.
-        int clauses = !comma ? 0 : std::strchr(item.adds, ',') ? 2 : 1;
-        for (int k = 0; k < clauses; ++k) {
-            int w = draw(words, 0, 0, 0, last, true, most() - 1, random);
-            if (w >= 0)
-                add(w, words.word[w], lines_words[w].length);
+        lines_candidates[i].used = false;
+    const int last = PRACTICE_CLASSES - 1;
+    // First the words that open a clause, with room for their commas.
+    for (int k = 0; k < plan.clauses; ++k) {
+        int w = draw_word(words, 0, 0, 0, last, true, room_left(plan, *draft) - 1, random);
+        if (w >= 0)
+            add_token(plan, words, w, words.word[w], lines_candidates[w].length, draft);
+    }
+    // Then the rest. Each added letter comes ADDED_AT_LEAST times, where words hold it; at
+    // least half the words hold one; about a quarter are of the commonest.
+    unsigned spent = 0;  // added letters that no word left can bring
+    for (int most; draft->count < MAX_TOKENS && (most = room_left(plan, *draft)) >= 1;) {
+        if (plan.digit_count > 0 && draft->count > 0 && below(random, NUMBER_ONE_IN) == 0) {
+            char number[NUMBER_DIGITS];
+            int n = number_from(plan.digits, plan.digit_count, most, random, number);
+            add_token(plan, words, -1, number, n, draft);
+            continue;
         }
-        // Then the rest. Each added letter comes ADDED_AT_LEAST times, where words hold it;
-        // at least half the words hold one; about a quarter are of the commonest.
-        unsigned spent = 0;  // added letters that no word left can bring
-        while (count < MAX_TOKENS && most() >= 1) {
-            if (digit_count > 0 && count > 0 && below(random, NUMBER_ONE_IN) == 0) {
-                char number[NUMBER_DIGITS];
-                int n = number_from(digits, digit_count, most(), random, number);
-                add(-1, number, n);
+        // The letter that fewest words hold first, while the line has room for its words.
+        int lacking = -1;
+        unsigned wanted = 0;
+        for (int k = 0; k < plan.added_count; ++k) {
+            if (draft->have[k] >= ADDED_AT_LEAST || (spent & (1u << k)))
+                continue;
+            wanted |= 1u << k;
+            if (lacking < 0 || plan.holders[k] < plan.holders[lacking])
+                lacking = k;
+        }
+        int w;
+        if (lacking >= 0) {
+            w = draw_word(words, 1u << lacking, wanted, 0, last, false, most, random);
+            if (w < 0) {
+                spent |= 1u << lacking;
                 continue;
             }
-            // The letter that fewest words hold first, while the line has room for its words.
-            int lacking = -1;
-            unsigned wanted = 0;
-            for (int k = 0; k < added_count; ++k) {
-                if (have[k] >= ADDED_AT_LEAST || (spent & (1u << k)))
-                    continue;
-                wanted |= 1u << k;
-                if (lacking < 0 || holders[k] < holders[lacking])
-                    lacking = k;
-            }
-            int w;
-            if (lacking >= 0) {
-                w = draw(words, 1u << lacking, wanted, 0, last, false, most(), random);
-                if (w < 0) {
-                    spent |= 1u << lacking;
-                    continue;
-                }
-            } else if (added_count > 0 && 2 * carriers < placed + 1) {
-                // A word without an added letter would leave fewer than half with one.
-                w = draw(words, ~0u, 0, 0, last, false, most(), random);
-            } else {
-                // The commonest words come by their own quarter, the others after them.
-                bool quarter = 4 * common + 1 < placed;
-                w = draw(words, 0, 0, quarter ? 0 : COMMON_CLASS + 1, quarter ? COMMON_CLASS : last, false, most(), random);
-                if (w < 0)
-                    w = draw(words, 0, 0, 0, last, false, most(), random);
-            }
+        } else if (plan.added_count > 0 && 2 * draft->carriers < draft->words + 1) {
+            // A word without an added letter would leave fewer than half with one.
+            w = draw_word(words, ~0u, 0, 0, last, false, most, random);
+        } else {
+            // The commonest words come by their own quarter, the others after them.
+            bool quarter = 4 * draft->common + 1 < draft->words;
+            w = draw_word(words, 0, 0, quarter ? 0 : COMMON_CLASS + 1, quarter ? COMMON_CLASS : last, false, most, random);
             if (w < 0)
-                break;
-            add(w, words.word[w], lines_words[w].length);
+                w = draw_word(words, 0, 0, 0, last, false, most, random);
         }
-        for (int k = 0; k < added_count; ++k)
-            if (have[k] < ADDED_AT_LEAST && holders[k] >= ADDED_AT_LEAST)
-                return false;
-        return true;
-    };
-    // Long words drawn first can leave too little room for the letters still wanted: then
-    // the line is drawn again, a bounded number of times.
-    for (int tries = 1; !fill() && tries < LINE_TRIES; ++tries) {
+        if (w < 0)
+            break;
+        add_token(plan, words, w, words.word[w], lines_candidates[w].length, draft);
     }
+    for (int k = 0; k < plan.added_count; ++k)
+        if (draft->have[k] < ADDED_AT_LEAST && plan.holders[k] >= ADDED_AT_LEAST)
+            return false;
+    return true;
+}
 
-    // The order of the line: the other tokens at random, then each clause's word after a
-    // word that may end a clause, and never last, so that its comma stands after a word
-    // and before a space.
-    auto clause_word = [&](int k) { return tokens[k].word >= 0 && lines_words[tokens[k].word].clause; };
-    // A word after which a comma may come.
-    auto ending_word = [&](int k) { return tokens[k].word >= 0 && !clause_word(k) && !lines_words[tokens[k].word].bound; };
-    int order[MAX_TOKENS];
+// Whether token k of the draft is a word that opens a clause.
+static bool opens_clause(const lines_draft& draft, int k) {
+    int w = draft.token[k].word;
+    return w >= 0 && lines_candidates[w].clause;
+}
+
+// Whether token k of the draft is a word after which a comma may come.
+static bool may_end_clause(const lines_draft& draft, int k) {
+    int w = draft.token[k].word;
+    return w >= 0 && !lines_candidates[w].clause && !lines_candidates[w].bound;
+}
+
+// The draft's tokens in the order of the line, into order; their count. The others come at
+// random, then each clause's word after a word that may end a clause, and never last, so
+// that its comma stands after a word and before a space.
+static int order_of(const lines_draft& draft, practice_random* random, int order[MAX_TOKENS]) {
     int n = 0;
-    for (int k = 0; k < count; ++k)
-        if (!clause_word(k))
+    for (int k = 0; k < draft.count; ++k)
+        if (!opens_clause(draft, k))
             order[n++] = k;
     for (int k = n - 1; k > 0; --k) {
         int j = static_cast<int>(below(random, static_cast<unsigned>(k + 1)));
@@ -403,12 +429,12 @@ int practice_line(const practice_words& words, const practice_item& item, practi
         order[k] = order[j];
         order[j] = t;
     }
-    for (int k = 0; k < count; ++k) {
-        if (!clause_word(k))
+    for (int k = 0; k < draft.count; ++k) {
+        if (!opens_clause(draft, k))
             continue;
         int gaps[MAX_TOKENS], gap_count = 0;
         for (int p = 1; p < n; ++p)
-            if (ending_word(order[p - 1]) && !clause_word(order[p]))
+            if (may_end_clause(draft, order[p - 1]) && !opens_clause(draft, order[p]))
                 gaps[gap_count++] = p;
         // Without such a place the clause's word opens the line, without a comma.
         int p = gap_count > 0 ? gaps[below(random, static_cast<unsigned>(gap_count))] : 0;
@@ -416,19 +442,31 @@ int practice_line(const practice_words& words, const practice_item& item, practi
         order[p] = k;
         ++n;
     }
+    return n;
+}
 
+int practice_line(const practice_words& words, const practice_item& item, practice_random* random, char* line) {
+    lines_plan plan = plan_of(words, item);
+    lines_draft draft;
+    // Long words drawn first can leave too little room for the letters still wanted: then
+    // the line is drawn again, a bounded number of times.
+    int tries = 1;
+    while (!fill(plan, words, random, &draft) && tries < LINE_TRIES)
+        ++tries;
+    int order[MAX_TOKENS];
+    int n = order_of(draft, random, order);
     int at = 0;
     for (int k = 0; k < n; ++k) {
-        const line_token& t = tokens[order[k]];
+        const lines_token& t = draft.token[order[k]];
         if (k > 0) {
-            if (ending_word(order[k - 1]) && clause_word(order[k]))
+            if (may_end_clause(draft, order[k - 1]) && opens_clause(draft, order[k]))
                 line[at++] = ',';
             line[at++] = ' ';
         }
         std::memcpy(line + at, t.text, static_cast<std::size_t>(t.length));
         at += t.length;
     }
-    if (period && at > 0)
+    if (plan.period && at > 0)
         line[at++] = '.';
     line[at] = 0;
     return at;

@@ -58,7 +58,7 @@ bool practice_words_read(const char* path, practice_word_list* list);
 void practice_words_for(const practice_words& words, const char* keys, practice_words* out);
 // A line of the item's words, each at most once, filled up to PRACTICE_LINE_LENGTH, into
 // line (room for PRACTICE_LINE_LENGTH and the NUL); its length. The words are drawn by
-// their frequency classes, a quarter of them from the commonest; at least half of them
+// their frequency classes, about a quarter from the commonest; at least half of them
 // hold a letter the item adds, and each such letter comes twice where words hold it.
 // When the item has the comma, it stands before a word that opens a clause; the period
 // ends the line; digits bring numbers among the words.
