@@ -1,11 +1,14 @@
 // The practice mode's files: whatever bytes the record file or the word list holds, the
 // readers stay within their bounds. Every record found has the form the program writes
 // and counts that a line can have, and reads back from its own line; the file gives the
-// records of its text. Every word kept is a short, whole, distinct text of the code page.
+// records of its text. Every word kept is a short, whole, distinct text of the code page,
+// of a frequency class in range, and every item's line drawn from the words holds only
+// them, numbers and marks, within the line's length.
 // Input: the bytes of the file, read as either.
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"
 #include "practice/score.h"
@@ -66,6 +70,35 @@ static void check_words(const practice_word_list& list) {
         for (std::size_t k = 0; k < n; ++k)
             check(static_cast<unsigned char>(w[k]) >= 0x20 && w[k] != 0x7F);
         check(seen.insert(std::string(w, n)).second);
+        check(words.frequency_class[i] < PRACTICE_CLASSES);
+    }
+}
+
+// A line of each item from the list's words: within its length, and made of those words,
+// numbers of the item's digits, the commas and the closing period.
+static void check_lines(const practice_word_list& list, std::uint64_t seed) {
+    std::set<std::string> listed(list.words.word, list.words.word + list.words.count);
+    practice_random random{seed};
+    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
+        practice_item item = practice_item_at(i);
+        static practice_words fitting;
+        practice_words_for(list.words, item.keys, &fitting);
+        char line[PRACTICE_LINE_LENGTH + 1];
+        int n = practice_line(fitting, item, &random, line);
+        check(n >= 0 && n <= PRACTICE_LINE_LENGTH && std::strlen(line) == static_cast<std::size_t>(n));
+        std::string rest(line, static_cast<std::size_t>(n));
+        if (!rest.empty() && rest.back() == '.' && std::strchr(item.keys, '.'))
+            rest.pop_back();
+        for (std::size_t at = 0; at < rest.size();) {
+            std::size_t end = std::min(rest.find(' ', at), rest.size());
+            std::string token = rest.substr(at, end - at);
+            if (!token.empty() && token.back() == ',' && std::strchr(item.keys, ','))
+                token.pop_back();
+            bool number = !token.empty() && token.find_first_not_of(item.keys) == std::string::npos &&
+                          token.find_first_not_of("0123456789") == std::string::npos;
+            check(number || listed.count(token) == 1);
+            at = end + 1;
+        }
     }
 }
 
@@ -78,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static practice_word_list list;
     practice_words_from(text, size, &list);
     check_words(list);
+    if (list.words.count > 0)
+        check_lines(list, size);
 
     // The same bytes as a file, in memory, named by the descriptor's path.
     int fd = memfd_create("practice", MFD_CLOEXEC);
