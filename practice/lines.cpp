@@ -238,7 +238,7 @@ static unsigned letters_held(const char* word, const char* added, int count) {
 // clause says; -1 when there is none. Drawn among the commonest (top below the last
 // class), a word weighs as often as its class occurs, 2 to the power top - class; among
 // all, PRACTICE_CLASSES - class, gently, so that rare words still come. A word weighs once
-// more for each added letter of wanted that it holds.
+// more for each added letter of wanted that it holds, and more the shorter it is.
 static int draw_word(const practice_words& words, unsigned mask, unsigned wanted, int low, int top, bool clause, int most,
                      practice_random* random) {
     std::uint64_t total = 0;
@@ -254,6 +254,9 @@ static int draw_word(const practice_words& words, unsigned mask, unsigned wanted
             // Bit by bit: std::popcount would bring in the compiler's runtime library.
             for (unsigned held = w.letters & wanted; held; held &= held - 1)
                 weight += base;
+            // Short words bring the letters still wanted and leave room for the others.
+            if (wanted)
+                weight = (weight * 12 + static_cast<unsigned>(w.length + 1)) / static_cast<unsigned>(w.length + 2);
             if (pass == 0)
                 total += weight;
             else if (at < weight)
