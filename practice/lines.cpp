@@ -1,6 +1,8 @@
-// The practice lines: reading the word list (bounded, whole words only, no repeats), the
-// index of its words that fit an item's keys, and lines of them drawn at random, with
-// commas and numbers when the item has them. The random source lives here too.
+// The practice lines: reading the word list (bounded, whole words only, no repeats, each
+// with its frequency class), the index of its words that fit an item's keys, and lines of
+// them drawn by how often they occur, carrying the letters the item adds, with commas
+// before the words that open a clause and numbers when the item has them. The random
+// source lives here too.
 #include "practice/lines.h"
 
 #include <cstdio>
