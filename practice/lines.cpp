@@ -29,6 +29,8 @@ constexpr int ADDED_MOST = 8;
 constexpr int LINE_TRIES = 8;
 // The classes of the commonest words, which fill about a quarter of a line.
 constexpr int COMMON_CLASS = 3;
+// The longest of the short words, which a common word drawn for an added letter is.
+constexpr int SHORT_WORD = 3;
 // The most tokens of a line: a letter and a space each.
 constexpr int MAX_TOKENS = PRACTICE_LINE_LENGTH / 2 + 1;
 // Words that open a clause: Greek puts a comma before them.
@@ -382,8 +384,14 @@ static bool fill(const lines_plan& plan, const practice_words& words, practice_r
                 lacking = k;
         }
         int w;
+        // The commonest words come by their own quarter, the others after them.
+        bool quarter = 4 * draft->common + 1 < draft->words;
         if (lacking >= 0) {
-            w = draw_word(words, 1u << lacking, wanted, 0, last, false, most, random);
+            // A short common word that holds the letter fills the quarter too.
+            int short_most = most < SHORT_WORD ? most : SHORT_WORD;
+            w = quarter ? draw_word(words, 1u << lacking, wanted, 0, COMMON_CLASS, false, short_most, random) : -1;
+            if (w < 0)
+                w = draw_word(words, 1u << lacking, wanted, 0, last, false, most, random);
             if (w < 0) {
                 spent |= 1u << lacking;
                 continue;
@@ -392,8 +400,6 @@ static bool fill(const lines_plan& plan, const practice_words& words, practice_r
             // A word without an added letter would leave fewer than half with one.
             w = draw_word(words, ~0u, 0, 0, last, false, most, random);
         } else {
-            // The commonest words come by their own quarter, the others after them.
-            bool quarter = 4 * draft->common + 1 < draft->words;
             w = draw_word(words, 0, 0, quarter ? 0 : COMMON_CLASS + 1, quarter ? COMMON_CLASS : last, false, most, random);
             if (w < 0)
                 w = draw_word(words, 0, 0, 0, last, false, most, random);

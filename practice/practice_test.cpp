@@ -524,8 +524,8 @@ TEST(PracticeLines, EveryLineCarriesTheItemsNewLettersAndShortCommonWords) {
     const struct {
         int item;
         double short_least, short_most, common_least;
-    } cases[] = {{0, 0.20, 0.35, 0.18}, {1, 0.20, 0.35, 0.18}, {2, 0.15, 0.35, 0.12},
-                 {3, 0.20, 0.35, 0.18}, {4, 0.20, 0.35, 0.18}, {5, 0.20, 0.35, 0.18}};
+    } cases[] = {{0, 0.24, 0.33, 0.20}, {1, 0.24, 0.33, 0.20}, {2, 0.24, 0.33, 0.20},
+                 {3, 0.24, 0.33, 0.20}, {4, 0.24, 0.33, 0.20}, {5, 0.24, 0.33, 0.20}};
     const int seeds = 300;
     for (const auto& c : cases) {
         practice_item item = practice_item_at(c.item);
