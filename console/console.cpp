@@ -152,6 +152,14 @@ key_code kbd_wait() {
     return k;
 }
 
+key_code kbd_wait_within(int ms) {
+    con_check_signal();
+    con_show();
+    key_code k = term ? term->next_key_within(ms) : 0;
+    con_check_signal();
+    return k;
+}
+
 void kbd_flush() {
     if (term)
         term->discard_keys();

@@ -69,6 +69,8 @@ void con_get_pos(int* row, int* col);
 key_code kbd_poll();
 // Waits for a key; never 0.
 key_code kbd_wait();
+// Waits at most ms for a key, sleeping on the terminal; 0 when none came in time.
+key_code kbd_wait_within(int ms);
 // Discards every key typed ahead.
 void kbd_flush();
 

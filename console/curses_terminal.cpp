@@ -366,9 +366,18 @@ struct curses_display : terminal_device {
             signal_waiting = SIGHUP;
     }
 
-    key_code next_key(bool wait) override {
+    key_code next_key(bool wait) override { return read_key(wait ? -1 : 0); }
+
+    key_code next_key_within(int ms) override { return read_key(ms > 0 ? ms : 0); }
+
+    // The next key, waited for at most timeout_ms (-1: as long as it takes, 0: not at all);
+    // the wait sleeps on the terminal, it never polls in a loop.
+    key_code read_key(int timeout_ms) {
         if (!terminal_taken)
             return 0;
+        const bool wait = timeout_ms != 0;
+        struct timespec start;
+        clock_gettime(CLOCK_MONOTONIC, &start);
         for (;;) {
             if (signal_waiting)
                 return 0;
@@ -383,7 +392,16 @@ struct curses_display : terminal_device {
             // is waited for anyway: a poll gives it at once.
             bool escape = key_decode_in_escape(&decoder);
             bool held = key_decode_holds_character(&decoder);
-            int timeout = escape || (held && wait) ? ESCAPE_DELAY_MS : wait ? -1 : 0;
+            // What is left of a wait with a limit. The rest of a sequence, or an accent, is
+            // awaited as long as ever, so that a key near the limit is still read whole.
+            int left = timeout_ms;
+            if (timeout_ms > 0) {
+                struct timespec now;
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                long spent = (now.tv_sec - start.tv_sec) * 1000L + (now.tv_nsec - start.tv_nsec) / 1000000L;
+                left = spent >= timeout_ms ? 0 : static_cast<int>(timeout_ms - spent);
+            }
+            int timeout = escape || (held && wait) ? ESCAPE_DELAY_MS : left;
             struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
             int n = poll(fds, wake_pipe[0] >= 0 ? 2 : 1, timeout);
             if (n < 0) {

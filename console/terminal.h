@@ -13,6 +13,12 @@ struct terminal_device {
     // The next key; with wait false it returns 0 when none is waiting. It also returns 0
     // as soon as a terminating signal is pending.
     virtual key_code next_key(bool wait) = 0;
+    // The next key, waiting at most ms for one: 0 when none came in time, or as soon as a
+    // terminating signal is pending. A terminal that cannot wait so long waits for none.
+    virtual key_code next_key_within(int ms) {
+        (void)ms;
+        return next_key(false);
+    }
     // Discards every key typed ahead.
     virtual void discard_keys() = 0;
     // Sounds the bell.

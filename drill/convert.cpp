@@ -7,26 +7,29 @@
 // What a tonos that finds no vowel to sit on leaves in the text.
 constexpr char TONOS_FAILED = 'X';
 
+char greek_of_key(greek_typing* typing, char key) {
+    if (typing->tonos_pending) {
+        if (char vowel = layout_tonos_vowel_on(key)) {
+            typing->tonos_pending = false;
+            return vowel;
+        }
+        // A second semicolon keeps the tonos waiting; any other key is lost.
+        typing->tonos_pending = key == LAYOUT_TONOS_KEY;
+        return TONOS_FAILED;
+    }
+    if (key == LAYOUT_TONOS_KEY) {
+        typing->tonos_pending = true;
+        return 0;
+    }
+    char letter = layout_letter_on(key);
+    return letter ? letter : key;
+}
+
 void greek_from_latin(char* text) {
     char* out = text;
-    bool tonos_pending = false;
-    for (const char* in = text; *in; ++in) {
-        char c = *in;
-        if (tonos_pending) {
-            if (char vowel = layout_tonos_vowel_on(c)) {
-                *out++ = vowel;
-                tonos_pending = false;
-            } else {
-                // A second semicolon keeps the tonos waiting; any other key is lost.
-                *out++ = TONOS_FAILED;
-                tonos_pending = c == LAYOUT_TONOS_KEY;
-            }
-        } else if (c == LAYOUT_TONOS_KEY) {
-            tonos_pending = true;
-        } else {
-            char letter = layout_letter_on(c);
-            *out++ = letter ? letter : c;
-        }
-    }
+    greek_typing typing;
+    for (const char* in = text; *in; ++in)
+        if (char c = greek_of_key(&typing, *in))
+            *out++ = c;
     *out = 0;
 }

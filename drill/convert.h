@@ -3,5 +3,13 @@
 // key, puts its accent on the next vowel.
 #pragma once
 
+// A conversion key by key: whether a tonos waits for its vowel.
+struct greek_typing {
+    bool tonos_pending = false;
+};
+
+// The character that one more typed Latin key adds to the text, or 0 when it adds none
+// (a tonos that waits for its vowel, or a key that a failed tonos took).
+char greek_of_key(greek_typing* typing, char key);
 // Converts typed Latin keys to Greek in place; the result is never longer.
 void greek_from_latin(char* text);

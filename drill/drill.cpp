@@ -63,12 +63,64 @@ static key_code drill_poll() {
     return static_cast<unsigned char>(keys[0]);
 }
 
+// Typed characters taken so far by the running drill.
+static int typed_count;
+
 // Whether a key is kept as typed: a printable Latin key, or a Greek character that the
 // conversion passes through.
 static bool kept_key(key_code k) {
     char keys[2];
     return (k >= 0x20 && k <= 0x7E) || (k <= 0xFF && latin_keys_of_greek(static_cast<unsigned char>(k), keys) == 1 &&
                                          keys[0] == static_cast<char>(k));
+}
+
+// Keeps a key typed in a drill that reads keys at once: a Greek character as the Latin
+// keys on its positions, both at once; a key that is not kept is dropped.
+static void keep_key_at_once(key_code k) {
+    char keys[2];
+    int n = k <= 0xFF ? latin_keys_of_greek(static_cast<unsigned char>(k), keys) : 0;
+    if (n == 0) {
+        if (kept_key(k) && typed_count < MAX_TYPED)
+            typed_buffer[typed_count++] = static_cast<char>(k);
+        return;
+    }
+    for (int i = 0; i < n && typed_count < MAX_TYPED; ++i)
+        typed_buffer[typed_count++] = keys[i];
+}
+
+// The end a key brings to a drill that reads keys at once, or false when the key is kept
+// and the drill goes on.
+static bool ends_at_once(key_code k, drill_end* end) {
+    switch (k) {
+    case KEY_F1:
+        *end = drill_end::f1;
+        return true;
+    case KEY_PGUP:
+        *end = drill_end::page_up;
+        return true;
+    case KEY_ESCAPE:
+        *end = drill_end::escape;
+        return true;
+    case KEY_PGDN:
+        *end = drill_end::finished;
+        return true;
+    default:
+        keep_key_at_once(k);
+        return false;
+    }
+}
+
+// Waits until deadline_ms; with the keys read at once, each key as it comes, true as soon
+// as one ends the drill (its end in *end).
+static bool wait_phase(long deadline_ms, drill_keys keys, drill_end* end) {
+    if (keys == drill_keys::after_each_character) {
+        pause_until(deadline_ms);
+        return false;
+    }
+    while (key_code k = pause_until_key(deadline_ms))
+        if (ends_at_once(k, end))
+            return true;
+    return false;
 }
 
 static void draw_box() {
@@ -107,19 +159,23 @@ static bool show_char(char c, bool* tonos_shown) {
 // cycle's end, all counted from the cycle's start, so that a phase that ran late is made
 // up by the next one. The box stays empty as long as the character was shown. The terminal
 // is brought up to date before each wait, so that what it shows is what the grid holds.
-static void pace(long cycle_start, long show_ms) {
+// With the keys read at once, a key that ends the drill ends the cycle where it comes:
+// true, and its end in *end.
+static bool pace(long cycle_start, long show_ms, drill_keys keys, drill_end* end) {
     con_show();
-    pause_until(cycle_start + show_ms);
+    if (wait_phase(cycle_start + show_ms, keys, end))
+        return true;
     tone_beep();
-    pause_until(cycle_start + show_ms + TONE_MS);
+    if (wait_phase(cycle_start + show_ms + TONE_MS, keys, end))
+        return true;
     con_goto(MIDDLE_ROW, INSIDE_COL);
     con_puts(BOX_INSIDE_BLANK);
     con_show();
-    pause_until(cycle_start + show_ms + TONE_MS + show_ms);
+    return wait_phase(cycle_start + show_ms + TONE_MS + show_ms, keys, end);
 }
 
-drill_result drill_text(const char* text, bool endless, int pace_tenths) {
-    int typed = 0;
+drill_result drill_text(const char* text, bool endless, int pace_tenths, drill_keys keys) {
+    typed_count = 0;
     bool tonos_shown = false;
     pending_key = 0;
     draw_box();
@@ -144,27 +200,34 @@ drill_result drill_text(const char* text, bool endless, int pace_tenths) {
         if (*at == 0)
             at = text;
         bool advance = show_char(*at, &tonos_shown);
-        pace(cycle_start, show_ms);
+        drill_end end = drill_end::finished;
+        if (pace(cycle_start, show_ms, keys, &end)) {
+            if (end != drill_end::finished)
+                return {end, nullptr, static_cast<int>(at - text)};
+            break;
+        }
         bool page_down = false;
         for (int i = 0; i < POLLS_PER_CYCLE && !page_down; ++i) {
             key_code k = drill_poll();
             if (k == KEY_F1)
-                return {drill_end::f1, nullptr};
+                return {drill_end::f1, nullptr, static_cast<int>(at - text)};
             if (k == KEY_PGUP)
-                return {drill_end::page_up, nullptr};
+                return {drill_end::page_up, nullptr, static_cast<int>(at - text)};
+            if (k == KEY_ESCAPE && keys == drill_keys::at_once)
+                return {drill_end::escape, nullptr, static_cast<int>(at - text)};
             if (k == KEY_PGDN)
                 page_down = true;
-            else if (kept_key(k) && typed < MAX_TYPED)
-                typed_buffer[typed++] = static_cast<char>(k);
+            else if (kept_key(k) && typed_count < MAX_TYPED)
+                typed_buffer[typed_count++] = static_cast<char>(k);
         }
         if (page_down)
             break;
         if (advance)
             ++at;
     }
-    typed_buffer[typed] = 0;
+    typed_buffer[typed_count] = 0;
     greek_from_latin(typed_buffer);
-    return {drill_end::finished, typed_buffer};
+    return {drill_end::finished, typed_buffer, static_cast<int>(at - text)};
 }
 
 drill_result run_drill(int index) {

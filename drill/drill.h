@@ -21,17 +21,28 @@ extern char typed_buffer[TYPED_BUFFER_SIZE];
 enum class drill_end {
     page_up,   // the user pressed Page Up
     f1,        // the user pressed F1
+    escape,    // the user pressed Esc, which only a drill that reads keys at once takes
     finished,  // the text was shown to its end, or the user pressed Page Down
 };
 
-// The end of a drill; typed points into typed_buffer when it finished, else it is null.
+// When a drill reads the keys typed: after each character's cycle, as the course's drills
+// do, or at once, so that Page Down, Page Up, F1 and Esc act within the wait they come in.
+enum class drill_keys {
+    after_each_character,
+    at_once,
+};
+
+// The end of a drill; typed points into typed_buffer when it finished, else it is null;
+// done counts the characters of the text whose cycles were over when it ended.
 struct drill_result {
     drill_end end;
     const char* typed;
+    int done;
 };
 
 // Runs the drill of row index of drill_table, or the demonstration for DEMO_DRILL.
 drill_result run_drill(int index);
 // Runs a drill over text; endless repeats it until the user leaves, as the demonstration.
 // Each character is shown for pace_tenths, and the box then stays empty as long.
-drill_result drill_text(const char* text, bool endless, int pace_tenths = PACE_TENTHS);
+drill_result drill_text(const char* text, bool endless, int pace_tenths = PACE_TENTHS,
+                        drill_keys keys = drill_keys::after_each_character);

@@ -342,3 +342,58 @@ TEST_F(DrillTest, EachCycleKeepsToTheScheduleAndALateOneCatchesUp) {
             << "tone of " << c.play_ms << " ms, stall of " << c.stall_ms << " ms at poll " << c.stall_poll;
     }
 }
+
+// A drill that reads its keys at once acts on Page Down, Page Up, F1 and Esc in the wait
+// they come in, before the tone where they come with the character; the keys typed before
+// them are kept, a Greek letter as the Latin keys on its positions, and done counts the
+// cycles that were over.
+TEST_F(DrillTest, ReadingKeysAtOnceTheLeavingKeysActInTheirWait) {
+    // the key, when it comes (ms from the start), the end, the tones before it, done
+    const struct {
+        key_code key;
+        long at;
+        drill_end end;
+        int tones;
+        int done;
+    } cases[] = {
+        {KEY_PGDN, 300, drill_end::finished, 0, 0},
+        {KEY_F1, 300, drill_end::f1, 0, 0},
+        {KEY_ESCAPE, 300, drill_end::escape, 0, 0},
+        {KEY_PGUP, 300, drill_end::page_up, 0, 0},
+        {KEY_PGDN, CYCLE_MS + 900, drill_end::finished, 2, 1},  // the second cycle's empty box
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        term.typed.clear();
+        tone.plays = 0;
+        clock.now = 0;
+        clock.deadlines.clear();
+        // The keys come as the time passes them: a, then ά in the Greek layout, then the key.
+        std::vector<std::pair<long, key_code>> keys = {
+            {100, 'a'}, {200, static_cast<key_code>(static_cast<unsigned char>(u8"ά"_cp737[0]))}, {c.at, c.key}};
+        std::size_t next = 0;
+        clock.sleep_step = 10;
+        clock.on_sleep = [&](long) {
+            while (next < keys.size() && keys[next].first <= clock.now)
+                term.typed.push_back(keys[next++].second);
+        };
+        long start = clock.now;
+        drill_result r = drill_text(u8"ξφ"_cp737, false, PACE_TENTHS, drill_keys::at_once);
+        EXPECT_EQ(r.end, c.end);
+        EXPECT_EQ(tone.plays, c.tones);
+        EXPECT_EQ(r.done, c.done);
+        EXPECT_LE(clock.now - start, c.at + 30) << "acted on within its wait";
+        if (c.end == drill_end::finished) {
+            EXPECT_STREQ(r.typed, u8"αά"_cp737);
+        }
+    }
+}
+
+// Read after each character, as the course's drills read them, Esc is only a key that is
+// dropped.
+TEST_F(DrillTest, ReadAfterEachCharacterEscIsDropped) {
+    type({KEY_ESCAPE, 'a', KEY_PGDN});
+    drill_result r = drill_text(u8"ξφ"_cp737, false);
+    EXPECT_EQ(r.end, drill_end::finished);
+    EXPECT_STREQ(r.typed, u8"α"_cp737);
+}

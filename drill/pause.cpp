@@ -18,6 +18,10 @@
     std::_Exit(3);
 }
 
+// The longest sleep of a key wait on a terminal that did not wait for its deadline: well
+// under the tenth of a second in which a key must be acted on.
+constexpr long PAUSE_KEY_SLICE_MS = 20;
+
 // Reads the clock, ending the run when it cannot be read.
 static long clock_reading(clock_device* clock) {
     long now = clock->now_ms();
@@ -47,4 +51,19 @@ void pause_until(long deadline_ms) {
         // An interrupt that came during the sleep ends the run here.
         con_check_signal();
     }
+}
+
+key_code pause_until_key(long deadline_ms) {
+    clock_device* clock = current_clock();
+    for (long now; (now = clock_reading(clock)) < deadline_ms;) {
+        long left = deadline_ms - now;
+        if (key_code k = kbd_wait_within(static_cast<int>(left)))
+            return k;
+        // A terminal that returned before the deadline without a key (one that cannot
+        // wait, or one woken by a resize) is asked again after a short sleep.
+        long after = clock_reading(clock) + PAUSE_KEY_SLICE_MS;
+        clock->sleep_until(after < deadline_ms ? after : deadline_ms);
+        con_check_signal();
+    }
+    return 0;
 }

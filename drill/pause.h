@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "console/console.h"
+
 // Returns once at least n tenths of a second have passed; a count of 0 or less returns at
 // once. A clock that cannot be read ends the program with exit status 3.
 void pause_tenths(std::int16_t n);
@@ -12,3 +14,6 @@ void pause_tenths(std::int16_t n);
 long pause_clock();
 // Returns at the first reading of deadline_ms or later; at once when it has passed.
 void pause_until(long deadline_ms);
+// Returns the first key that comes before deadline_ms, waiting on the keyboard, or 0 at the
+// first reading of the deadline or later.
+key_code pause_until_key(long deadline_ms);
