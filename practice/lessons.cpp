@@ -23,8 +23,12 @@ const practice_lesson practice_lessons[PRACTICE_LESSONS] = {
 constexpr const char* LESSON_NAME = u8"Μάθημα "_cp737;
 constexpr const char* LESSONS_NAME = u8"Μαθήματα "_cp737;
 constexpr const char* ALL_LETTERS_NAME = u8"Όλα τα γράμματα"_cp737;
-// How the tonos key is named in a list of keys.
+// How the tonos key is named in a list of keys, and how the keys that are no letters
+// follow the letters, as the course's menu names them.
 constexpr const char* TONOS_NAME = u8"τόνος"_cp737;
+constexpr const char* AND_COMMA = u8"και το κόμμα"_cp737;
+constexpr const char* AND_PERIOD = u8"και η τελεία"_cp737;
+constexpr const char* DIGITS_NAME = u8"τα ψηφία"_cp737;
 
 // Whether c is a letter, as the word list holds them.
 static bool is_letter(char c) {
@@ -45,14 +49,31 @@ static void keys_of(int first, int last, char keys[PRACTICE_KEYS_SIZE]) {
         append(keys, PRACTICE_KEYS_SIZE, practice_lessons[k - 1].keys);
 }
 
-// Appends the keys to name, spaced for reading, the tonos by its name.
+// Appends the keys to name, spaced for reading: the letters, the tonos by its name, then
+// the comma and the period by theirs; digits are named together.
 static void append_key_list(char name[PRACTICE_NAME_SIZE], const char* keys) {
-    for (const char* c = keys; *c; ++c) {
-        if (c != keys)
+    bool first = true, digits = false;
+    auto put = [&](const char* text) {
+        if (!first)
             append(name, PRACTICE_NAME_SIZE, " ");
+        append(name, PRACTICE_NAME_SIZE, text);
+        first = false;
+    };
+    for (const char* c = keys; *c; ++c) {
         char key[2] = {*c, 0};
-        append(name, PRACTICE_NAME_SIZE, *c == LAYOUT_TONOS_KEY ? TONOS_NAME : key);
+        if (*c == LAYOUT_TONOS_KEY)
+            put(TONOS_NAME);
+        else if (is_letter(*c))
+            put(key);
+        else if (*c >= '0' && *c <= '9')
+            digits = true;
     }
+    if (digits)
+        put(DIGITS_NAME);
+    if (std::strchr(keys, ','))
+        put(AND_COMMA);
+    if (std::strchr(keys, '.'))
+        put(AND_PERIOD);
 }
 
 practice_item practice_item_at(int index) {

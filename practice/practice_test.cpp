@@ -146,7 +146,7 @@ TEST(PracticeScore, AccuracyIsRoundedAndNeverBelowZero) {
         EXPECT_EQ(practice_accuracy(c[0], c[1]), c[2]) << c[0] << " characters, " << c[1] << " errors";
 }
 
-TEST(PracticeScore, KeysMissedMostAreTheLinesCharactersMostFirstAtMostThree) {
+TEST(PracticeScore, KeysMissedMostAreTheKeysOfTheLinesCharactersMostFirstAtMostThree) {
     // line, typed, the keys missed most with their counts
     struct {
         const char* line;
@@ -158,7 +158,10 @@ TEST(PracticeScore, KeysMissedMostAreTheLinesCharactersMostFirstAtMostThree) {
         {"σας σας", "σαα σαα", "ς2"},
         {"αβ γδ", "αβγδ", " 1"},                                // a missed space
         {"καλή", "καλλλή", ""},                                 // extra keys miss none of the line's
-        {"πάει να πάει", "παει να παει", "ά2"},                 // the accented vowel is its own key
+        {"πάει να πάει", "παει να παει", ";2"},                 // the tonos missed, the vowel's key right
+        {"πάει πάει", "πέει πέει", "α2"},                       // the tonos right, the vowel's key wrong
+        {"ώρα", "ρα", ";1ω1"},                                  // an accented vowel not typed: both keys
+        {"πάει", "πάεί", ";1"},                                 // a tonos the vowel does not take
         {"αβγδ εζηθ", "ξβξδ εξηξ", "α1γ1ζ1"},                   // equal counts: the first met first
     };
     for (const auto& c : cases) {
@@ -168,6 +171,44 @@ TEST(PracticeScore, KeysMissedMostAreTheLinesCharactersMostFirstAtMostThree) {
         for (int k = 0; k < told; ++k)
             got += utf8_of(std::string(1, most[k].key)) + std::to_string(most[k].count);
         EXPECT_EQ(got, c.missed) << c.line << " / " << c.typed;
+    }
+}
+
+// A line ended early is scored over the stretch that was typed for: what aligns with the
+// typed text, a key dropped or added within it, a wrong one at its end.
+TEST(PracticeScore, TheStretchTypedForIsWhatAlignsWithTheTypedText) {
+    // line, typed, the stretch
+    const struct {
+        const char* line;
+        const char* typed;
+        int stretch;
+    } cases[] = {
+        {"καλή μέρα", "καλή μέρα", 9},
+        {"καλή μέρα", "καλή μέρας", 9},  // a key too many at the end
+        {"καλή μέρα", "καλ", 3},
+        {"καλή μέρα", "κλή", 4},         // a key dropped
+        {"καλή μέρα", "καλλή", 4},       // a key added
+        {"καλή μέρα", "κα", 2},
+        {"καλή μέρα", "κψ", 2},          // the wrong key stood for the line's next
+        {"καλή μέρα", "", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(practice_typed_stretch(cp737_of(c.line).c_str(), cp737_of(c.typed).c_str()), c.stretch)
+            << c.line << " / " << c.typed;
+}
+
+// The free pace's speed: characters over the time from the first key to the last, gross
+// and net of the errors left, a word five characters.
+TEST(PracticeScore, FreeSpeedIsTheCharactersOverTheTimeGrossAndNet) {
+    // characters, errors, ms, characters a minute, tenths of words a minute, net tenths
+    const int cases[][6] = {
+        {60, 0, 12000, 300, 600, 600}, {60, 6, 24000, 150, 300, 270}, {1, 0, 0, 0, 0, 0},
+        {10, 20, 6000, 100, 200, 0},   {59, 0, 14750, 240, 480, 480},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(practice_cpm(c[0], c[2]), c[3]) << c[0] << " in " << c[2] << " ms";
+        EXPECT_EQ(practice_free_wpm_tenths(c[0], c[2]), c[4]) << c[0] << " in " << c[2] << " ms";
+        EXPECT_EQ(practice_net_wpm_tenths(c[0], c[1], c[2]), c[5]) << c[0] << ", " << c[1] << " in " << c[2] << " ms";
     }
 }
 
@@ -199,9 +240,9 @@ TEST(PracticeLessons, ItemsNameTheNewKeysAndHoldThoseOfEveryLessonBefore) {
         {0, "3", "Μαθήματα 1-3: φ ξ γ η δ κ σ λ α τόνος ρ θ τ υ ε ι", "ρθτυει",
          {"καλή", "τα", "για", "δεκαέξι", "θα", "ή", "η"}, {"ήταν", "καλός", "Καλή", "ο", "ψωμί", "ϊ", ""}},
         {1, "4", "Μάθημα 4: ς ο π", "ςοπ", {"καλός", "πότε", "ο", "τόπος"}, {"μόνο", "σας,", "4"}},
-        {2, "5", "Μάθημα 5: ω μ β ν ψ ,", "ωμβνψ,", {"μόνο", "ψωμί", "βουνό"}, {"χαρά", "ζωή"}},
-        {3, "6", "Μάθημα 6: χ ζ .", "χζ.", {"χαρά", "ζωή", "ψυχή"}, {"αϊτός", "κ.λπ"}},
-        {4, "7", "Μάθημα 7: 4 7 5 6 3 8 2 9 1 0", "4756382910", {"χαρά", "ζωή"}, {"12", "Αθήνα"}},
+        {2, "5", "Μάθημα 5: ω μ β ν ψ και το κόμμα", "ωμβνψ,", {"μόνο", "ψωμί", "βουνό"}, {"χαρά", "ζωή"}},
+        {3, "6", "Μάθημα 6: χ ζ και η τελεία", "χζ.", {"χαρά", "ζωή", "ψυχή"}, {"αϊτός", "κ.λπ"}},
+        {4, "7", "Μάθημα 7: τα ψηφία", "4756382910", {"χαρά", "ζωή"}, {"12", "Αθήνα"}},
         {5, "all", "Όλα τα γράμματα", "", {"ψυχή", "ζωή", "καλός"}, {"12", "ναι,", "τέλος."}},
     };
     for (const auto& c : cases) {

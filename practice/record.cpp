@@ -22,11 +22,34 @@ constexpr const char* DEFAULT_STATE = "/.local/state";
 // Characters of the date and time.
 constexpr std::size_t WHEN_LENGTH = PRACTICE_WHEN_SIZE - 1;
 
+// How a record names the free pace and the two ends of a line.
+constexpr const char* FREE_PACE_NAME = "free";
+constexpr const char* WHOLE_NAME = "whole";
+constexpr const char* EARLY_NAME = "early";
+
+// The longest line a record makes, its newline included: the date, the item, "free", three
+// digits of characters and of errors, the time, the corrections and "early" or "whole",
+// each after a space.
+constexpr std::size_t LONGEST_LINE = WHEN_LENGTH + 1 + (PRACTICE_ITEM_SIZE - 1) + 1 + 4 + 1 + 3 + 1 + 3 + 1 + 8 +
+                                     1 + 5 + 1 + 5 + 1;
+static_assert(LONGEST_LINE < PRACTICE_RECORD_SIZE && PRACTICE_MAX_KEYS <= 999 && 2 * PRACTICE_MAX_KEYS <= 999 &&
+              PRACTICE_MAX_MS <= 99999999 && PRACTICE_MAX_CORRECTIONS <= 99999);
+
 int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZE]) {
-    int n = std::snprintf(line, PRACTICE_RECORD_SIZE, "%s %s %d %d %d\n", r.when, r.item, r.pace_tenths,
-                          r.characters, r.errors);
+    char pace[16];
+    if (r.pace_tenths == PRACTICE_FREE_PACE)
+        std::snprintf(pace, sizeof pace, "%s", FREE_PACE_NAME);
+    else
+        std::snprintf(pace, sizeof pace, "%d", r.pace_tenths);
+    // A line left open longer than the bound, or mended more often, keeps the bound.
+    long ms = r.ms < 0 ? 0 : r.ms > PRACTICE_MAX_MS ? PRACTICE_MAX_MS : r.ms;
+    int corrections = r.corrections < 0 ? 0 : r.corrections > PRACTICE_MAX_CORRECTIONS ? PRACTICE_MAX_CORRECTIONS
+                                                                                        : r.corrections;
+    int n = std::snprintf(line, PRACTICE_RECORD_SIZE, "%s %s %s %d %d %ld %d %s\n", r.when, r.item, pace,
+                          r.characters, r.errors, ms, corrections, r.ended_early ? EARLY_NAME : WHOLE_NAME);
     return n < PRACTICE_RECORD_SIZE ? n : PRACTICE_RECORD_SIZE - 1;
 }
+
 
 void practice_record_time(std::time_t t, char when[PRACTICE_WHEN_SIZE]) {
     std::tm local{};
@@ -61,6 +84,16 @@ static bool read_digits(const char** at, const char* end, int width, int* out) {
     }
     *at += width;
     *out = v;
+    return true;
+}
+
+// The word w, which the next byte does not go on.
+static bool read_word(const char** at, const char* end, const char* w) {
+    std::size_t n = std::strlen(w);
+    if (static_cast<std::size_t>(end - *at) < n || std::memcmp(*at, w, n) != 0 ||
+        (*at + n < end && (*at)[n] != ' '))
+        return false;
+    *at += n;
     return true;
 }
 
@@ -106,12 +139,25 @@ bool practice_record_parse(const char* line, std::size_t n, practice_record* r) 
         return false;
     // No line has more characters than a drill keeps, nor more errors than its alignment
     // has columns.
-    int pace, chars, errors;
-    if (!read_byte(&at, end, ' ') || !read_count(&at, end, PRACTICE_MAX_PACE, &pace) || !read_byte(&at, end, ' ') ||
-        !read_count(&at, end, PRACTICE_MAX_KEYS, &chars) || !read_byte(&at, end, ' ') ||
-        !read_count(&at, end, 2 * PRACTICE_MAX_KEYS, &errors) || at != end)
+    // The pace is "free" or tenths, at least one.
+    int pace = PRACTICE_FREE_PACE, chars, errors;
+    if (!read_byte(&at, end, ' '))
         return false;
-    if (pace < 1 || chars < 1)
+    bool free = read_word(&at, end, FREE_PACE_NAME);
+    if ((!free && (!read_count(&at, end, PRACTICE_MAX_PACE, &pace) || pace < 1)) || !read_byte(&at, end, ' ') ||
+        !read_count(&at, end, PRACTICE_MAX_KEYS, &chars) || !read_byte(&at, end, ' ') ||
+        !read_count(&at, end, 2 * PRACTICE_MAX_KEYS, &errors))
+        return false;
+    // The first edition's line ends here: a timed line, typed to its end; the second's
+    // goes on with the time, the corrections and how the line ended.
+    int ms = 0, corrections = 0;
+    bool early = false, first_edition = at == end;
+    if (!first_edition &&
+        (!read_byte(&at, end, ' ') || !read_count(&at, end, PRACTICE_MAX_MS, &ms) || !read_byte(&at, end, ' ') ||
+         !read_count(&at, end, PRACTICE_MAX_CORRECTIONS, &corrections) || !read_byte(&at, end, ' ') ||
+         !(read_word(&at, end, WHOLE_NAME) || (early = read_word(&at, end, EARLY_NAME))) || at != end))
+        return false;
+    if ((first_edition && free) || chars < 1)
         return false;
     std::memcpy(r->when, line, WHEN_LENGTH);
     r->when[WHEN_LENGTH] = 0;
@@ -120,6 +166,9 @@ bool practice_record_parse(const char* line, std::size_t n, practice_record* r) 
     r->pace_tenths = pace;
     r->characters = chars;
     r->errors = errors;
+    r->ms = ms;
+    r->corrections = corrections;
+    r->ended_early = early;
     return true;
 }
 
@@ -234,11 +283,16 @@ bool practice_records_read(const char* path, practice_record_sink take, void* da
 }
 
 void practice_figures_add(practice_figures* f, const char* item, const practice_record& r) {
-    if (std::strcmp(r.item, item) != 0)
+    if (std::strcmp(r.item, item) != 0 || r.ended_early)
         return;
     f->last = practice_accuracy(r.characters, r.errors);
     if (f->last > f->best)
         f->best = f->last;
+    if (r.pace_tenths != PRACTICE_FREE_PACE)
+        return;
+    f->last_wpm = practice_net_wpm_tenths(r.characters, r.errors, r.ms);
+    if (f->last_wpm > f->best_wpm)
+        f->best_wpm = f->last_wpm;
 }
 
 bool practice_record_path(char path[PRACTICE_PATH_SIZE]) {

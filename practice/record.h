@@ -21,17 +21,30 @@ constexpr long PRACTICE_RECORDS_QUICK_BYTES = 1024L * 1024;
 // The slowest pace a record may hold, in tenths of a second; the counts of a line are
 // bounded by the keys a line aligns (score.h).
 constexpr int PRACTICE_MAX_PACE = 100;
+// The longest time a record holds for a line (a day, in milliseconds), and the most
+// corrections; a line that took longer or was mended more often is kept with the bound.
+constexpr int PRACTICE_MAX_MS = 24 * 3600 * 1000;
+constexpr int PRACTICE_MAX_CORRECTIONS = 99999;
 
-// One finished line.
+// The pace of a line typed at the learner's own speed, in a record's pace_tenths.
+constexpr int PRACTICE_FREE_PACE = 0;
+
+// One finished line. A line of the first edition's file, which had only the first five
+// fields, reads as a timed line typed to its end, with no duration and no corrections.
 struct practice_record {
     char when[PRACTICE_WHEN_SIZE];  // local date and time, as 2026-12-24T10:30:00
     char item[PRACTICE_ITEM_SIZE];  // the item's id
-    int pace_tenths;
-    int characters;
+    int pace_tenths;                // tenths of a showing, or PRACTICE_FREE_PACE
+    int characters;                 // of the line, or of its stretch typed when ended early
     int errors;
+    long ms = 0;                    // from the first key to the last, or the drill's length
+    int corrections = 0;            // wrong characters taken back
+    bool ended_early = false;       // ended before its end, so it counts in no best or last
 };
 
-// The record as its line of the file, newline included, into line; its length.
+// The record as its line of the file, newline included, into line; its length. The line
+// reads "when item pace characters errors ms corrections end", the pace as "free" or in
+// tenths, the end as "whole" or "early".
 int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZE]);
 // The date and time of t in the records' form, into when.
 void practice_record_time(std::time_t t, char when[PRACTICE_WHEN_SIZE]);
@@ -59,12 +72,16 @@ bool practice_records_take(practice_record_file* f, practice_record_sink take, v
 // Both: the records kept in the file, each to take; false as either.
 bool practice_records_read(const char* path, practice_record_sink take, void* data);
 
-// The best and the last accuracy of an item, or -1 where it has no record.
+// The best and the last accuracy of an item's lines, and the best and the last speed of
+// its free ones (tenths of a word a minute, net of errors); -1 where it has no record.
 struct practice_figures {
     int best = -1;
     int last = -1;
+    int best_wpm = -1;
+    int last_wpm = -1;
 };
-// The figures of item after one more record, which counts only when it is item's.
+// The figures of item after one more record, which counts only when it is item's and
+// was typed to its end.
 void practice_figures_add(practice_figures* f, const char* item, const practice_record& r);
 
 // The file of the records, into path: $XDG_STATE_HOME/tutr/practice, or

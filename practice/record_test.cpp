@@ -70,18 +70,71 @@ static std::string record_path() {
     return path;
 }
 
-TEST(PracticeRecord, OneLineOfFiveFieldsThatReadsBack) {
-    practice_record r{"2026-12-24T10:30:05", "4", 8, 58, 2};
-    EXPECT_EQ(line_of(r), "2026-12-24T10:30:05 4 8 58 2\n");
-    auto back = records_from(line_of(r));
-    ASSERT_EQ(back.size(), 1u);
-    EXPECT_STREQ(back[0].when, r.when);
-    EXPECT_STREQ(back[0].item, r.item);
-    EXPECT_EQ(back[0].pace_tenths, 8);
-    EXPECT_EQ(back[0].characters, 58);
-    EXPECT_EQ(back[0].errors, 2);
+// A record's line names the pace ("free" or tenths), the time, the corrections and how the
+// line ended, and reads back the same; a line of the first edition, five fields, reads as
+// a timed line typed to its end.
+TEST(PracticeRecord, OneLineThatReadsBackAndTheFirstEditionsFiveFieldsStillRead) {
+    // the record, its line
+    const struct {
+        practice_record r;
+        const char* line;
+    } cases[] = {
+        {{"2026-12-24T10:30:05", "4", 8, 58, 2, 97000, 0, false}, "2026-12-24T10:30:05 4 8 58 2 97000 0 whole\n"},
+        {{"2026-12-24T10:30:05", "all", PRACTICE_FREE_PACE, 60, 1, 41250, 3, false},
+         "2026-12-24T10:30:05 all free 60 1 41250 3 whole\n"},
+        {{"2026-12-24T10:30:05", "6", PRACTICE_FREE_PACE, 8, 0, 1800, 0, true},
+         "2026-12-24T10:30:05 6 free 8 0 1800 0 early\n"},
+        // A line left open a week, mended without end, keeps the bounds.
+        {{"2026-12-24T10:30:05", "5", PRACTICE_FREE_PACE, 60, 0, 7L * 86400 * 1000, 1000000, false},
+         "2026-12-24T10:30:05 5 free 60 0 86400000 99999 whole\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(line_of(c.r), c.line);
+        auto back = records_from(line_of(c.r));
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_STREQ(back[0].when, c.r.when);
+        EXPECT_STREQ(back[0].item, c.r.item);
+        EXPECT_EQ(back[0].pace_tenths, c.r.pace_tenths);
+        EXPECT_EQ(back[0].characters, c.r.characters);
+        EXPECT_EQ(back[0].errors, c.r.errors);
+        EXPECT_EQ(back[0].ms, c.r.ms < PRACTICE_MAX_MS ? c.r.ms : PRACTICE_MAX_MS);
+        EXPECT_EQ(back[0].corrections, c.r.corrections < PRACTICE_MAX_CORRECTIONS ? c.r.corrections : PRACTICE_MAX_CORRECTIONS);
+        EXPECT_EQ(back[0].ended_early, c.r.ended_early);
+    }
+    auto first = records_from("2026-12-24T10:30:05 4 8 58 2\n");
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].pace_tenths, 8);
+    EXPECT_EQ(first[0].characters, 58);
+    EXPECT_EQ(first[0].errors, 2);
+    EXPECT_EQ(first[0].ms, 0);
+    EXPECT_EQ(first[0].corrections, 0);
+    EXPECT_FALSE(first[0].ended_early);
     EXPECT_EQ(std::strlen(record_at(0, "4", 8, 58, 2).when), 19u);
     EXPECT_EQ(records_from(line_of(record_at(86400 * 365, "all", 4, 60, 0))).size(), 1u);
+}
+
+// The fields the second edition adds are checked as strictly as the first five.
+TEST(PracticeRecord, TheSecondEditionsFieldsThatDoNotParseMarkADamagedRecord) {
+    const std::string start = "2026-12-24T10:30:00 4 ";
+    const char* const damaged[] = {
+        "free 60 0",                  // the first edition had no free pace
+        "free 60 0 1000 0",           // how it ended is missing
+        "free 60 0 1000 0 whole 1",   // a field too many
+        "free 60 0 1000 0 partly",    // no such end
+        "free 60 0 1000 0 wholes",
+        "freely 60 0 1000 0 whole",   // no such pace
+        "0 60 0 1000 0 whole",        // tenths are one at least
+        "free 60 0 -1 0 whole",
+        "free 60 0 86400001 0 whole",  // beyond the bounds
+        "free 60 0 1000 100000 whole",
+        "free 60 0 1000  0 whole",
+    };
+    for (const char* rest : damaged) {
+        std::string line = start + rest;
+        practice_record r;
+        EXPECT_FALSE(practice_record_parse(line.data(), line.size(), &r)) << line;
+    }
 }
 
 TEST(PracticeRecord, ReaderSkipsEveryLineThatDoesNotParse) {
@@ -154,6 +207,27 @@ TEST(PracticeRecord, BestAndLastAccuracyOfEachItem) {
     practice_figures none = figures_of(records, "6");
     EXPECT_EQ(none.best, -1);
     EXPECT_EQ(none.last, -1);
+    EXPECT_EQ(four.best_wpm, -1);
+}
+
+// Lines ended early count in no figure; free lines give the speed, net of their errors,
+// besides the accuracy that every line gives.
+TEST(PracticeRecord, EarlyLinesCountInNoFigureAndFreeLinesGiveTheSpeed) {
+    auto records = records_from(
+        "2026-12-24T10:00:00 4 free 60 0 12000 0 whole\n"   // 60 words a minute
+        "2026-12-24T10:01:00 4 free 60 6 24000 2 whole\n"   // 30, less a tenth for the errors: 27
+        "2026-12-24T10:02:00 4 8 60 3 100440 0 whole\n"
+        "2026-12-24T10:03:00 4 free 8 0 800 0 early\n"      // 100 % and 120 words a minute, ended early
+        "2026-12-24T10:04:00 4 6 20 10 30000 0 early\n");
+    practice_figures four = figures_of(records, "4");
+    EXPECT_EQ(four.best, 100);
+    EXPECT_EQ(four.last, 95);
+    EXPECT_EQ(four.best_wpm, 600);
+    EXPECT_EQ(four.last_wpm, 270);
+    practice_figures early_only = figures_of(records_from("2026-12-24T10:03:00 5 free 8 0 800 0 early\n"), "5");
+    EXPECT_EQ(early_only.best, -1);
+    EXPECT_EQ(early_only.last, -1);
+    EXPECT_EQ(early_only.best_wpm, -1);
 }
 
 TEST(PracticeRecord, FileIsInTheStateFolderOfTheUser) {
@@ -185,8 +259,8 @@ TEST(PracticeRecord, AppendsWholeLinesAndMendsATornOne) {
     // A run that ended in the middle of a record.
     write_file(path, read_file(path) + "2026-12-24T10:01");
     ASSERT_TRUE(practice_record_append(path.c_str(), {"2026-12-24T10:02:00", "all", 5, 57, 1}));
-    EXPECT_EQ(read_file(path),
-              "2026-12-24T10:00:00 4 8 60 3\n2026-12-24T10:01\n2026-12-24T10:02:00 all 5 57 1\n");
+    EXPECT_EQ(read_file(path), "2026-12-24T10:00:00 4 8 60 3 0 0 whole\n2026-12-24T10:01\n"
+                               "2026-12-24T10:02:00 all 5 57 1 0 0 whole\n");
     auto records = records_read(path);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_STREQ(records[1].item, "all");

@@ -26,8 +26,8 @@ static int keys_length(const char* text) {
 
 static int smallest(int a, int b) { return a < b ? a : b; }
 
-void practice_align(const char* expected, const char* typed, practice_alignment* out) {
-    const int n = keys_length(expected), m = keys_length(typed);
+// Fills score_cost for the first n characters of expected and the first m typed.
+static void fill_cost(const char* expected, int n, const char* typed, int m) {
     auto& cost = score_cost;
     for (int i = 0; i <= n; ++i)
         cost[i][0] = static_cast<unsigned char>(i);
@@ -38,6 +38,22 @@ void practice_align(const char* expected, const char* typed, practice_alignment*
             cost[i][j] = static_cast<unsigned char>(
                 smallest(cost[i - 1][j - 1] + (expected[i - 1] == typed[j - 1] ? 0 : 1),
                          smallest(cost[i - 1][j] + 1, cost[i][j - 1] + 1)));
+}
+
+int practice_typed_stretch(const char* line, const char* typed) {
+    const int n = keys_length(line), m = keys_length(typed);
+    fill_cost(line, n, typed, m);
+    int best = 0;
+    for (int i = 1; i <= n; ++i)
+        if (score_cost[i][m] <= score_cost[best][m])
+            best = i;
+    return best;
+}
+
+void practice_align(const char* expected, const char* typed, practice_alignment* out) {
+    const int n = keys_length(expected), m = keys_length(typed);
+    auto& cost = score_cost;
+    fill_cost(expected, n, typed, m);
     // Back from the end: a pair where it costs no more, else a missed key, else an extra
     // one. The columns are found last first, so they are put in from the end.
     int i = n, j = m;
@@ -90,16 +106,23 @@ int practice_missed_most(const practice_alignment& alignment, practice_miss most
     // byte value.
     practice_miss missed[256];
     int kinds = 0;
+    auto count = [&](char key) {
+        int at = 0;
+        while (at < kinds && missed[at].key != key)
+            ++at;
+        if (at == kinds)
+            missed[kinds++] = {key, 0};
+        ++missed[at].count;
+    };
     for (int k = 0; k < alignment.count; ++k) {
         const practice_column& c = alignment.column[k];
         if (!c.expected || c.expected == c.typed)
             continue;
-        int at = 0;
-        while (at < kinds && missed[at].key != c.expected)
-            ++at;
-        if (at == kinds)
-            missed[kinds++] = {c.expected, 0};
-        ++missed[at].count;
+        bool tonos = is_tonos_vowel(c.expected);
+        if (c.typed == 0 ? tonos : tonos != is_tonos_vowel(c.typed))
+            count(LAYOUT_TONOS_KEY);
+        if (c.typed == 0 || plain_vowel(c.expected) != plain_vowel(c.typed))
+            count(plain_vowel(c.expected));
     }
     // The most first; of equal counts the first met, since only a larger count goes ahead.
     int told = 0;
@@ -127,4 +150,20 @@ int practice_wpm_tenths(const char* line, int right, int pace_tenths) {
     // right / WORD_CHARACTERS words in ms / 60000 minutes, in tenths, rounded.
     long a = right * 60000L * 10, b = WORD_CHARACTERS * ms;
     return static_cast<int>((2 * a + b) / (2 * b));
+}
+
+// Per minute over ms, in units of per characters, times scale, rounded; 0 when no time passed.
+static int per_minute(long characters, long ms, long per, long scale) {
+    if (ms <= 0 || characters <= 0)
+        return 0;
+    long a = characters * 60000L * scale, b = per * ms;
+    return static_cast<int>((2 * a + b) / (2 * b));
+}
+
+int practice_cpm(int characters, long ms) { return per_minute(characters, ms, 1, 1); }
+
+int practice_free_wpm_tenths(int characters, long ms) { return per_minute(characters, ms, WORD_CHARACTERS, 10); }
+
+int practice_net_wpm_tenths(int characters, int errors, long ms) {
+    return practice_free_wpm_tenths(characters > errors ? characters - errors : 0, ms);
 }

@@ -28,6 +28,10 @@ struct practice_alignment {
 // Of either text only the first PRACTICE_MAX_KEYS characters count.
 void practice_align(const char* expected, const char* typed, practice_alignment* out);
 
+// The stretch of a line, from its start, that what was typed stands for: the characters
+// of the line that align with it with the fewest changes, of equal ones the longest.
+int practice_typed_stretch(const char* line, const char* typed);
+
 // The figures of one line.
 struct practice_score {
     int characters;  // of the line
@@ -38,14 +42,24 @@ practice_score practice_count(const practice_alignment& alignment);
 // Per cent of the line without errors, rounded, never below 0.
 int practice_accuracy(int characters, int errors);
 
-// A character of the line missed or typed wrong, and how often.
+// A key of the line missed or pressed wrong, and how often: a letter without its tonos, or
+// LAYOUT_TONOS_KEY.
 struct practice_miss {
     char key;
     int count;
 };
-// Up to PRACTICE_MISSED_MOST of the line's characters missed or typed wrong most often,
-// the most first, into most; of equal counts, the one met first. Their number.
+// Up to PRACTICE_MISSED_MOST of the keys that the line's characters take which were missed
+// or pressed wrong most often, the most first, into most; of equal counts, the one met
+// first. Their number. An accented vowel takes two keys, the tonos and the vowel's: a
+// vowel typed without its tonos (or with one it does not take) missed the tonos key, one
+// typed as another vowel the vowel's key, a vowel not typed at all both.
 int practice_missed_most(const practice_alignment& alignment, practice_miss most[PRACTICE_MISSED_MOST]);
 // Tenths of a word (five characters) a minute: the right characters over the time the
 // line took to show at pace_tenths. An accented vowel takes two showings.
 int practice_wpm_tenths(const char* line, int right, int pace_tenths);
+// Characters a minute, rounded, over ms; 0 when no time passed.
+int practice_cpm(int characters, long ms);
+// Tenths of a word (five characters) a minute over ms, rounded; 0 when no time passed.
+int practice_free_wpm_tenths(int characters, long ms);
+// The same net of the errors left in: the characters less the errors, never below none.
+int practice_net_wpm_tenths(int characters, int errors, long ms);
