@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -36,6 +38,33 @@ static std::string keys_for(const std::string& text) {
     return keys;
 }
 
+// The row of the pace screen that offers the free pace; the timed ones follow.
+constexpr int PACE_ROW = 12;
+
+// The characters of a UTF-8 text.
+static int utf8_of_length(const std::string& utf8) {
+    int n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// A row of a result's figures: the label, and the figure from column 34.
+static std::string figure_row(const std::string& label, const std::string& figure) {
+    std::string row = label + std::string(33 - utf8_of_length(label), ' ') + figure;
+    return row + std::string(80 - utf8_of_length(row), ' ');
+}
+
+// Columns 63 to 80 of a choice screen's row: the best and the last figure, each centred
+// under its heading ("καλύτερη" from column 63, "τελευταία" from column 72).
+static std::string under_headings(const std::string& best, const std::string& last) {
+    auto centred = [](const std::string& figure, int width) {
+        int before = (width - static_cast<int>(figure.size()) + 1) / 2;
+        return std::string(before, ' ') + figure + std::string(width - before - figure.size(), ' ');
+    };
+    return centred(best, 8) + " " + centred(last, 9);
+}
+
 // Whether a cp737 character is a letter without a tonos.
 static bool plain_letter(char c) { return static_cast<unsigned char>(c) >= 0x80 && !is_tonos_vowel(c); }
 
@@ -46,12 +75,15 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
     std::string state = temp_folder();
     pty_screen t;
     t.start({TUTR_BINARY, "--practice", "--seed", "1"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
-    ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
     EXPECT_EQ(t.row(9, 10, 30), "b   Μάθημα 4: ς ο π  ") << t.dump();
     EXPECT_EQ(t.row(9, 63), "    -        -    ") << t.dump();
+    // Started on its own, practice's j leaves the program.
+    EXPECT_EQ(t.row(15, 10, 40), "j   Έξοδος από το πρόγραμμα    ") << t.dump();
     t.send("b");
-    ASSERT_TRUE(t.wait_for(16, "0,4")) << t.dump();
-    t.send("f");
+    ASSERT_TRUE(t.wait_for(PACE_ROW, "Ελεύθερα: με τον δικό σας ρυθμό")) << t.dump();
+    ASSERT_TRUE(t.wait_for(PACE_ROW + 6, "g   0,4 δευτ.")) << t.dump();
+    t.send("g");
     ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
 
     // The line of seed 1 for this item, as the program makes it.
@@ -96,17 +128,19 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
 
     int n = static_cast<int>(line.size());
     int accuracy = practice_accuracy(n, 2);
-    EXPECT_EQ(t.row(9, 1, 40), "Σωστοί χαρακτήρες:   " + std::to_string(n - 2) + " από " + std::to_string(n) +
-                                   std::string(40 - 21 - std::to_string(n - 2).size() - 5 - 2, ' '))
-        << t.dump();
-    EXPECT_EQ(t.row(10, 1, 23), "Λάθη:                2 ") << t.dump();
-    EXPECT_EQ(t.row(11, 1, 25), "Ακρίβεια:            " + std::to_string(accuracy) + " %") << t.dump();
+    EXPECT_EQ(t.row(9), figure_row("Σωστοί χαρακτήρες:", std::to_string(n - 2) + " από " + std::to_string(n))) << t.dump();
+    EXPECT_EQ(t.row(10), figure_row("Λάθη:", "2")) << t.dump();
+    EXPECT_EQ(t.row(11), figure_row("Ακρίβεια:", std::to_string(accuracy) + " %")) << t.dump();
     std::string missed = utf8_of(std::string(1, line[dropped])) + " (1), " + utf8_of(std::string(1, line[wrong])) + " (1)";
-    EXPECT_EQ(t.row(12, 22, 21 + 12), missed) << t.dump();
+    EXPECT_EQ(t.row(12), figure_row("Πλήκτρα με τα περισσότερα λάθη:", missed)) << t.dump();
     int wpm = practice_wpm_tenths(line.c_str(), n - 2, 4);
-    EXPECT_NE(t.row(13).find(std::to_string(wpm / 10) + "," + std::to_string(wpm % 10) + " λέξεις το λεπτό"),
-              std::string::npos)
+    EXPECT_EQ(t.row(13), figure_row("Ταχύτητα:", std::to_string(wpm / 10) + "," + std::to_string(wpm % 10) +
+                                                  " λέξεις το λεπτό"))
         << t.dump();
+    EXPECT_EQ(t.row(14), figure_row("", "λέξη = 5 χαρακτήρες· την ορίζει ο ρυθμός")) << t.dump();
+    EXPECT_EQ(t.dump().find("νωρίτερα"), std::string::npos) << t.dump();
+    // The cursor waits off the footer's text.
+    EXPECT_EQ(t.cursor(), std::make_pair(25, 80));
 
     // The record of the line.
     std::vector<practice_record> records;
@@ -118,19 +152,286 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
     EXPECT_EQ(records[0].pace_tenths, 4);
     EXPECT_EQ(records[0].characters, n);
     EXPECT_EQ(records[0].errors, 2);
+    EXPECT_FALSE(records[0].ended_early);
 
-    // Back to the choice, which now shows the line's accuracy as the best and the last.
+    // Back to the choice, which now shows the line's accuracy as the best and the last,
+    // each under its heading.
     t.send(F1);
-    ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
-    std::string figure = (accuracy < 100 ? " " : "") + std::to_string(accuracy) + " %";
-    EXPECT_EQ(t.row(9, 65, 69), figure) << t.dump();
-    EXPECT_EQ(t.row(9, 74, 78), figure) << t.dump();
-    EXPECT_EQ(t.row(8, 65, 69), "  -  ") << t.dump();
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    EXPECT_EQ(t.row(6, 63), "καλύτερη τελευταία") << t.dump();
+    EXPECT_EQ(t.row(9, 63), under_headings(std::to_string(accuracy), std::to_string(accuracy))) << t.dump();
+    EXPECT_EQ(t.row(8, 63), under_headings("-", "-")) << t.dump();
 
     t.send("j");
     int status = t.wait_exit();
     ASSERT_TRUE(exited_with(status, 0));
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
+}
+
+// The first line that practice makes for an item with a seed, as the program makes it.
+static std::string first_line(int item_index, unsigned long seed) {
+    practice_item item = practice_item_at(item_index);
+    auto list = std::make_unique<practice_word_list>();
+    EXPECT_TRUE(practice_words_read(TUTR_BUILD_DIR "/practice_words.txt", list.get()));
+    auto words = std::make_unique<practice_words>();
+    practice_words_for(list->words, item.keys, words.get());
+    practice_random random{seed};
+    char made[PRACTICE_LINE_LENGTH + 1];
+    practice_line(*words, item, &random, made);
+    return made;
+}
+
+// The records kept in the state folder.
+static std::vector<practice_record> kept_records(const std::string& state) {
+    std::vector<practice_record> records;
+    practice_records_read((state + "/tutr/practice").c_str(), [](const practice_record& r, void* data) {
+        static_cast<std::vector<practice_record>*>(data)->push_back(r);
+    }, &records);
+    return records;
+}
+
+// Starts practice of lesson 4 with a seed, in the free pace; returns once the line is shown.
+static void start_free_line(pty_screen& t, const std::string& state, unsigned long seed) {
+    t.start({TUTR_BINARY, "--practice", "--seed", std::to_string(seed)}, TUTR_BUILD_DIR,
+            {NO_SERVER, "XDG_STATE_HOME=" + state});
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    t.send("b");
+    ASSERT_TRUE(t.wait_for(PACE_ROW, "a   Ελεύθερα: με τον δικό σας ρυθμό")) << t.dump();
+    t.send("a");
+    ASSERT_TRUE(t.wait_for(25, "Enter, Page Down: Τέλος της γραμμής")) << t.dump();
+}
+
+// The number that stands in text before what, as in "312 χαρακτήρες"; -1 when none does.
+static double number_before(const std::string& text, const std::string& what) {
+    std::size_t at = text.find(what);
+    if (at == std::string::npos || at < 2)
+        return -1;
+    std::size_t start = text.find_last_of(" (", at - 2);
+    std::string figure = text.substr(start + 1, at - 1 - start - 1);
+    for (char& c : figure)
+        if (c == ',')
+            c = '.';
+    return std::atof(figure.c_str());
+}
+
+// A free line typed right, key by key at a fixed interval: every character shows under its
+// own as it comes, the line ends at its length, and the result gives 100 % and the speed
+// of the keys, in characters and words a minute, within 5 %; the record holds it.
+TEST(PracticeEndToEnd, AFreeLineTypedAtAKnownSpeedGivesThatSpeed) {
+    std::string state = temp_folder();
+    pty_screen t;
+    ASSERT_NO_FATAL_FAILURE(start_free_line(t, state, 5));
+    std::string line = first_line(1, 5);
+    int n = static_cast<int>(line.size());
+    EXPECT_EQ(t.row(5, 2, 1 + n), utf8_of(line)) << t.dump();
+    EXPECT_EQ(t.cursor(), std::make_pair(6, 2));
+    std::string keys = keys_for(line);
+    const int interval_ms = 40;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        t.send(std::string(1, keys[k]));
+        // Half way, what was typed stands under the line, nothing marked.
+        if (k == keys.size() / 2) {
+            t.settle(interval_ms);
+            std::string typed_so_far = utf8_of(line.substr(0, static_cast<std::size_t>(t.cursor().second - 2)));
+            EXPECT_EQ(t.row(6, 2, 1 + utf8_of_length(typed_so_far)), typed_so_far) << t.dump();
+            continue;
+        }
+        t.settle(interval_ms);
+    }
+    ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
+    EXPECT_EQ(t.row(11), figure_row("Ακρίβεια:", "100 %")) << t.dump();
+    EXPECT_EQ(t.reversed(6, 2, 1 + n), std::string(n, '.'));
+    double minutes = (keys.size() - 1) * interval_ms / 60000.0;
+    double cpm = n / minutes;
+    std::string speed = t.row(13), net = t.row(14);
+    EXPECT_EQ(speed.rfind("Ταχύτητα:", 0), 0u) << t.dump();
+    EXPECT_NEAR(number_before(speed, "χαρακτήρες) το λεπτό"), cpm, cpm * 0.05) << t.dump();
+    EXPECT_NEAR(number_before(speed, "λέξεις"), cpm / 5, cpm / 5 * 0.05) << t.dump();
+    EXPECT_EQ(net.rfind("Καθαρή ταχύτητα:", 0), 0u) << t.dump();
+    EXPECT_NEAR(number_before(net, "χαρακτήρες) το λεπτό"), cpm, cpm * 0.05) << t.dump();
+    EXPECT_EQ(t.row(15), figure_row("", "λέξη = 5 χαρακτήρες· καθαρή: χωρίς τα λάθη")) << t.dump();
+    EXPECT_EQ(t.row(16), figure_row("Διορθώσεις:", "0")) << t.dump();
+    auto records = kept_records(state);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].pace_tenths, PRACTICE_FREE_PACE);
+    EXPECT_EQ(records[0].characters, n);
+    EXPECT_EQ(records[0].errors, 0);
+    EXPECT_NEAR(records[0].ms, minutes * 60000, minutes * 60000 * 0.05);
+    EXPECT_FALSE(records[0].ended_early);
+    // The choice of the pace shows the line's speed as the best and the last.
+    t.send(F1);
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    t.send("b");
+    ASSERT_TRUE(t.wait_for(PACE_ROW, "Ελεύθερα")) << t.dump();
+    int wpm = practice_net_wpm_tenths(n, 0, records[0].ms);
+    std::string figure = std::to_string(wpm / 10) + "," + std::to_string(wpm % 10);
+    EXPECT_EQ(t.row(PACE_ROW, 63), under_headings(figure, figure)) << t.dump();
+    t.send("j");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+}
+
+// A wrong key shows at once in reverse video; taken back with Backspace and typed right,
+// the line is whole and right, 100 %, and the taken-back error counts as one correction.
+TEST(PracticeEndToEnd, AWrongKeyTakenBackIsOneCorrectionAndTheLineIsRight) {
+    std::string state = temp_folder();
+    pty_screen t;
+    ASSERT_NO_FATAL_FAILURE(start_free_line(t, state, 6));
+    std::string line = first_line(1, 6);
+    int n = static_cast<int>(line.size());
+    std::string keys = keys_for(line);
+    // A letter no character of the line's start is: q, on no Greek letter, types itself.
+    t.send("q");
+    ASSERT_TRUE(t.wait_until([&] { return t.reversed(6, 2, 2) == "#"; })) << t.dump();
+    EXPECT_EQ(t.row(6, 2, 2), "q");
+    EXPECT_EQ(t.cursor(), std::make_pair(6, 3));
+    t.send("\x7f");
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(6, 2); })) << t.dump();
+    EXPECT_EQ(t.row(6, 2, 2), " ");
+    t.send(keys);
+    ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
+    EXPECT_EQ(t.row(9), figure_row("Σωστοί χαρακτήρες:", std::to_string(n) + " από " + std::to_string(n))) << t.dump();
+    EXPECT_EQ(t.row(11), figure_row("Ακρίβεια:", "100 %")) << t.dump();
+    EXPECT_EQ(t.row(16), figure_row("Διορθώσεις:", "1")) << t.dump();
+    auto records = kept_records(state);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].errors, 0);
+    EXPECT_EQ(records[0].corrections, 1);
+    t.send("\x1b");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+}
+
+// A free line ended with Page Down after 8 right characters is scored over those 8: 100 %
+// of 8, said to be ended early, kept as such, and neither the best nor the last figure; a
+// timed line ended so is the same.
+TEST(PracticeEndToEnd, ALineEndedEarlyIsScoredOverItsStretchAndIsNoBestOrLast) {
+    std::string state = temp_folder();
+    pty_screen t;
+    ASSERT_NO_FATAL_FAILURE(start_free_line(t, state, 7));
+    std::string line = first_line(1, 7);
+    t.send(keys_for(line.substr(0, 8)));
+    ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(6, 10); })) << t.dump();
+    t.send(PGDN);
+    ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
+    EXPECT_EQ(t.row(9), figure_row("Σωστοί χαρακτήρες:", "8 από 8")) << t.dump();
+    EXPECT_EQ(t.row(11), figure_row("Ακρίβεια:", "100 %")) << t.dump();
+    EXPECT_NE(t.row(19).find("Η γραμμή τελείωσε νωρίτερα"), std::string::npos) << t.dump();
+    // The whole line stands above, the rest of it not marked.
+    EXPECT_EQ(t.row(5, 2, 1 + static_cast<int>(line.size())), utf8_of(line)) << t.dump();
+    EXPECT_EQ(t.reversed(6, 2, 1 + static_cast<int>(line.size())), std::string(line.size(), '.'));
+    t.send(F1);
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    EXPECT_EQ(t.row(9, 63), under_headings("-", "-")) << t.dump();
+    // The same at a timed pace, ended after the first key.
+    t.send("b");
+    ASSERT_TRUE(t.wait_for(PACE_ROW + 6, "g   0,4 δευτ.")) << t.dump();
+    t.send("g");
+    ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
+    t.send(PGDN);
+    ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
+    t.send(F1);
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    EXPECT_EQ(t.row(9, 63), under_headings("-", "-")) << t.dump();
+    auto records = kept_records(state);
+    ASSERT_GE(records.size(), 1u);
+    EXPECT_EQ(records[0].characters, 8);
+    EXPECT_EQ(records[0].errors, 0);
+    EXPECT_TRUE(records[0].ended_early);
+    for (const practice_record& r : records)
+        EXPECT_TRUE(r.ended_early);
+    t.send("j");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+}
+
+// Page Down, F1 and Esc act on a timed line within a tenth of a second, wherever in its
+// cycle they come: at the slowest pace a cycle is 2 s.
+TEST(PracticeEndToEnd, PageDownF1AndEscActOnATimedLineWithinATenth) {
+    // the key, what shows once it has acted
+    const struct {
+        std::string key;
+        std::string shown;
+    } cases[] = {
+        {PGDN, "Έπρεπε να γράψετε"},
+        {F1, "Επιλογή a-f ή j:"},
+        {"\x1b", "Επιλογή a-k:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string state = temp_folder();
+        pty_screen t;
+        t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-k:")) << t.dump();
+        t.send("k");
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+        t.send("b");
+        ASSERT_TRUE(t.wait_for(PACE_ROW + 1, "b   1,0 δευτ.")) << t.dump();
+        t.send("b");
+        ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
+        // Into the character's showing, then the key.
+        t.settle(300);
+        auto sent = std::chrono::steady_clock::now();
+        t.send(c.key);
+        ASSERT_TRUE(t.wait_unsettled([&] { return t.dump().find(c.shown) != std::string::npos; }, 3000)) << t.dump();
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_LT(ms, 100) << "the key acted after " << ms << " ms";
+        t.send(c.key == PGDN ? F1 : "");
+        ASSERT_TRUE(t.wait_until([&] { return t.dump().find("Επιλογή a-k:") != std::string::npos ||
+                                              t.dump().find("Επιλογή a-f ή j:") != std::string::npos; }));
+        if (t.dump().find("Επιλογή a-f ή j:") != std::string::npos)
+            t.send("j");
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-k:")) << t.dump();
+        t.send("j");
+        ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+    }
+}
+
+// From the course's menu, k (and κ, in the Greek layout) opens practice, whose j (and Esc)
+// says it goes back to the menu, and does.
+TEST(PracticeEndToEnd, KAndKappaOnTheMenuOpenPracticeAndJComesBack) {
+    std::string state = temp_folder();
+    pty_screen t;
+    t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-k:")) << t.dump();
+    EXPECT_EQ(t.row(18).rfind("          k   Εξάσκηση με λέξεις στα πλήκτρα που μάθατε", 0), 0u) << t.dump();
+    // the key that opens practice, the key that leaves it
+    const struct {
+        std::string open, leave;
+    } cases[] = {{"k", "j"}, {"κ", "ξ"}, {"k", "\x1b"}};
+    for (const auto& c : cases) {
+        t.send(c.open);
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+        EXPECT_EQ(t.row(15, 10, 32), "j   Επιστροφή στο μενού") << t.dump();
+        t.send(c.leave);
+        ASSERT_TRUE(t.wait_until([&] { return t.row(25, 1, 12) == "Επιλογή a-k:" && t.cursor() == std::make_pair(25, 13); }))
+            << t.dump();
+        EXPECT_EQ(t.row(18, 11, 11), "k") << t.dump();
+    }
+    t.send("j");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+    EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
+}
+
+// A record file of the first edition (five fields a line) is read beside the second's: its
+// lines count as timed and whole, and a free line's speed shows on the pace screen.
+TEST(PracticeEndToEnd, AFirstEditionRecordFileIsReadBesideTheSecondsLines) {
+    std::string state = temp_folder();
+    std::filesystem::create_directories(state + "/tutr");
+    write_file(state + "/tutr/practice",
+               "2026-12-20T10:00:00 4 8 60 6\n"
+               "2026-12-20T10:01:00 4 6 60 0\n"
+               "2026-12-20T10:02:00 5 4 60 3\n"
+               "2026-12-24T10:00:00 4 free 60 3 20000 2 whole\n"
+               "2026-12-24T10:01:00 4 free 8 0 1000 0 early\n");
+    pty_screen t;
+    t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    EXPECT_EQ(t.row(9, 63), under_headings("100", "95")) << t.dump();
+    EXPECT_EQ(t.row(10, 63), under_headings("95", "95")) << t.dump();
+    t.send("b");
+    ASSERT_TRUE(t.wait_for(PACE_ROW, "Ελεύθερα")) << t.dump();
+    // 57 right characters in 20 s: 34,2 words a minute.
+    EXPECT_EQ(t.row(PACE_ROW, 63), under_headings("34,2", "34,2")) << t.dump();
+    t.send("j");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
 }
 
 // Results that cannot be kept (the state folder cannot be made; the record file is a FIFO,
@@ -167,16 +468,16 @@ TEST(PracticeEndToEnd, ResultsThatCannotBeKeptAreToldOnceAndPracticeGoesOn) {
         std::string state = c.make(dir);
         pty_screen t;
         t.start({TUTR_BINARY, "-p", "--seed", "2"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
-        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
         EXPECT_TRUE(t.wait_for(22, note, 100)) << t.dump();
         t.send("a");
-        ASSERT_TRUE(t.wait_for(16, "0,4")) << t.dump();
-        t.send("f");
+        ASSERT_TRUE(t.wait_for(PACE_ROW + 6, "0,4")) << t.dump();
+        t.send("g");
         ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
         t.send(PGDN);
         ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε", 10000)) << t.dump();
         t.send(F1);
-        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
         t.settle(100);
         EXPECT_EQ(t.dump().find(note), std::string::npos) << t.dump();
         t.send("\x1b");
@@ -196,9 +497,9 @@ TEST(PracticeEndToEnd, ADamagedRecordGivesNoFigure) {
                "2026-12-24T10:32:00 4 4 2147483647 2147483647\n");
     pty_screen t;
     t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
-    ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
-    EXPECT_EQ(t.row(8, 63), "    -        -    ") << t.dump();
-    EXPECT_EQ(t.row(9, 63), "   95 %     95 %  ") << t.dump();
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    EXPECT_EQ(t.row(8, 63), under_headings("-", "-")) << t.dump();
+    EXPECT_EQ(t.row(9, 63), under_headings("95", "95")) << t.dump();
     t.send("j");
     int status = t.wait_exit();
     ASSERT_TRUE(exited_with(status, 0));
@@ -216,8 +517,8 @@ TEST(PracticeEndToEnd, ALongRecordFileGivesItsFiguresAndItsNoteGoes) {
     write_file(state + "/tutr/practice", text);
     pty_screen t;
     t.start({TUTR_BINARY, "-p"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
-    ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
-    EXPECT_EQ(t.row(10, 63), "  100 %     90 %  ") << t.dump();
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    EXPECT_EQ(t.row(10, 63), under_headings("100", "90")) << t.dump();
     EXPECT_EQ(t.row(22), std::string(80, ' ')) << t.dump();
     EXPECT_NE(t.output.find("Διαβάζονται τα προηγούμενα αποτελέσματα"), std::string::npos);
     t.send("j");

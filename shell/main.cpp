@@ -19,12 +19,13 @@
 constexpr char USAGE[] =
     "Usage: tutr [-h | --help | -V | --version | -p | --practice [--seed N]]\n"
     "A touch-typing tutor for the Greek keyboard, in a UTF-8 terminal of 80 x 25\n"
-    "(or 80 x 24). On the menu, a to i open a section and j leaves. On a page,\n"
-    "Page Down and Page Up turn the pages, F1 returns to the menu, and the space bar\n"
-    "starts a drill. The keyboard may be in its Greek or its Latin layout; ; is the\n"
-    "accent key.\n"
-    "--practice (-p) practises lines of real words with the keys of a lesson, shows\n"
-    "the errors of each line and keeps the results; --seed N repeats the same lines.\n"
+    "(or 80 x 24). On the menu, a to i open a section, k opens practice and j\n"
+    "leaves. On a page, Page Down and Page Up turn the pages, F1 returns to the\n"
+    "menu, and the space bar starts a drill. The keyboard may be in its Greek or its\n"
+    "Latin layout; ; is the accent key.\n"
+    "--practice (-p) practises lines of real words with the keys of a lesson, at\n"
+    "your own speed or at a pace, shows the errors and the speed of each line and\n"
+    "keeps the results; --seed N repeats the same lines.\n"
     "See tutr(1).\n";
 
 // The longest line of a text, in bytes.

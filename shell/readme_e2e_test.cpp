@@ -3,14 +3,21 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
+#include "console/layout.h"
+#include "practice/lessons.h"
+#include "practice/lines.h"
 #include "testing/e2e.h"
 #include "testing/fixtures.h"
 #include "testing/pty_screen.h"
 
-// The README shows two real screens of the tutor between marker lines. This test takes
+// The README shows three real screens of the tutor between marker lines. This test takes
 // them from a real run and fails when the README's copies are stale; with
-// TUTR_UPDATE_README=1 in the environment it writes the fresh ones into the README.
+// TUTR_UPDATE_README=1 in the environment it writes the fresh ones into the README. The
+// speeds and the time of a line typed at one's own pace come from a clock, so they are
+// compared as figures of the same form, not as digits.
 
 // The screen as README text: each row with its trailing blanks cut.
 static std::string capture(pty_screen& t) {
@@ -33,7 +40,80 @@ static bool replace_block(std::string& text, const std::string& name, const std:
     return true;
 }
 
-TEST(Readme, ShowsTheRealMenuAndDrillResultScreens) {
+// The text with every digit on the rows of the speeds and the time made a #.
+static std::string timing_masked(std::string text) {
+    const char* const TIMED_ROWS[] = {"Ταχύτητα:", "Καθαρή ταχύτητα:", "Χρόνος:"};
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        for (const char* label : TIMED_ROWS)
+            if (text.compare(start, std::strlen(label), label) == 0)
+                for (std::size_t i = start; i < end; ++i)
+                    if (text[i] >= '0' && text[i] <= '9')
+                        text[i] = '#';
+        start = end + 1;
+    }
+    return text;
+}
+
+// The Latin keys that type a cp737 text.
+static std::string keys_for(const std::string& text) {
+    std::string keys;
+    for (char c : text) {
+        if (is_tonos_vowel(c)) {
+            keys += LAYOUT_TONOS_KEY;
+            c = plain_vowel(c);
+        }
+        const char* at = std::strchr(greek_letters, c);
+        keys += at && c ? latin_keys[at - greek_letters] : c;
+    }
+    return keys;
+}
+
+// The result of a line of lesson 4 typed at one's own pace, from `tutr --practice --seed 1`:
+// a key at a time every 150 ms, one wrong key taken back with Backspace and one left in.
+static std::string free_practice_result() {
+    practice_item item = practice_item_at(1);
+    auto list = std::make_unique<practice_word_list>();
+    EXPECT_TRUE(practice_words_read(TUTR_BUILD_DIR "/practice_words.txt", list.get()));
+    auto words = std::make_unique<practice_words>();
+    practice_words_for(list->words, item.keys, words.get());
+    practice_random random{1};
+    char made[PRACTICE_LINE_LENGTH + 1];
+    practice_line(*words, item, &random, made);
+    std::string line = made;
+    // The wrong key left in: a letter of the second word typed as the one before it.
+    std::size_t wrong = line.find(' ') + 2;
+    while (wrong < line.size() && (line[wrong] == line[wrong - 1] || line[wrong - 1] == ' ' || is_tonos_vowel(line[wrong]) ||
+                                   is_tonos_vowel(line[wrong - 1]) ||
+                                   static_cast<unsigned char>(line[wrong]) < 0x80))
+        ++wrong;
+    std::string typed = line;
+    typed[wrong] = line[wrong - 1];
+    std::string keys = keys_for(typed.substr(0, 2)) + "q\x7f" + keys_for(typed.substr(2));
+
+    pty_screen t;
+    t.start({TUTR_BINARY, "--practice", "--seed", "1"}, TUTR_BUILD_DIR,
+            {"PULSE_SERVER=unix:/nonexistent", "XDG_STATE_HOME=" + temp_folder()});
+    EXPECT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    t.send("b");
+    EXPECT_TRUE(t.wait_for(12, "Ελεύθερα")) << t.dump();
+    t.send("a");
+    EXPECT_TRUE(t.wait_for(25, "Enter, Page Down")) << t.dump();
+    for (char k : keys) {
+        t.send(std::string(1, k));
+        t.settle(150);
+    }
+    EXPECT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
+    std::string result = capture(t);
+    t.send("\x1b");
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
+    return result;
+}
+
+TEST(Readme, ShowsTheRealMenuDrillResultAndPracticeResultScreens) {
     pty_screen t;
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {"PULSE_SERVER=unix:/nonexistent"});
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13) && t.row(25, 1, 3) != "   "; }))
@@ -54,12 +134,16 @@ TEST(Readme, ShowsTheRealMenuAndDrillResultScreens) {
     t.send("j");
     EXPECT_TRUE(exited_with(t.wait_exit(), 0));
 
+    std::string practice = free_practice_result();
+
     std::string readme = read_file(TUTR_SOURCE_DIR "/README.md"), fresh = readme;
     ASSERT_TRUE(replace_block(fresh, "menu", menu)) << "README.md lacks the menu markers";
     ASSERT_TRUE(replace_block(fresh, "drill", drill)) << "README.md lacks the drill markers";
+    ASSERT_TRUE(replace_block(fresh, "practice", practice)) << "README.md lacks the practice markers";
     const char* update = std::getenv("TUTR_UPDATE_README");
     if (update && std::string(update) == "1")
         write_file(TUTR_SOURCE_DIR "/README.md", fresh);
     else
-        EXPECT_EQ(readme, fresh) << "the README's screens are stale: run this test with TUTR_UPDATE_README=1";
+        EXPECT_EQ(timing_masked(readme), timing_masked(fresh))
+            << "the README's screens are stale: run this test with TUTR_UPDATE_README=1";
 }

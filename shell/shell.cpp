@@ -6,6 +6,7 @@
 #include "console/caps.h"
 #include "console/console.h"
 #include "console/layout.h"
+#include "practice/practice.h"
 #include "viewer/lesson.h"
 #include "viewer/lesson_file.h"
 #include "viewer/viewer.h"
@@ -32,11 +33,20 @@ void run_menu() {
             caps_force_off();
             // Waiting blocks instead of polling, so that the menu uses no CPU.
             key_code k = latin_layout_key(kbd_wait());
-            if (k >= 'a' && k <= 'i') {
-                view_section(k - 'a');
+            if (k >= MENU_FIRST_SECTION_KEY && k < MENU_FIRST_SECTION_KEY + SECTION_COUNT) {
+                view_section(k - MENU_FIRST_SECTION_KEY);
                 break;
             }
-            if (k == 'j') {
+            if (k == MENU_PRACTICE_KEY) {
+                // The word list is read on the way in; when it cannot be, the menu says so.
+                if (practice_load() == nullptr) {
+                    run_practice(practice_options{.from_menu = true});
+                    break;
+                }
+                practice_tell_unavailable();
+                continue;
+            }
+            if (k == MENU_EXIT_KEY) {
                 leave_menu();
                 return;
             }

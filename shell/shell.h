@@ -6,6 +6,17 @@
 constexpr int MENU_CURSOR_ROW = 25;
 constexpr int MENU_CURSOR_COL = 13;
 
+// The menu's keys, in the Latin layout: from the first, one for each section in order;
+// one for practice and one to leave. The menu page lists each on a line of its own, and
+// its prompt runs from the first to the last of them (the lesson checker holds it to it).
+constexpr char MENU_FIRST_SECTION_KEY = 'a';
+constexpr char MENU_EXIT_KEY = 'j';
+constexpr char MENU_PRACTICE_KEY = 'k';
+constexpr char MENU_LAST_KEY = MENU_PRACTICE_KEY;
+// Where a menu line begins its key, and how many blanks part the key from its text.
+constexpr int MENU_KEY_INDENT = 10;
+constexpr int MENU_KEY_GAP = 3;
+
 // The menu loop over the open lesson file; returns on key j, with the start of row 25
 // blanked and the cursor at the start of row 24, for main's way out.
 void run_menu();

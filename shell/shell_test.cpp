@@ -176,10 +176,10 @@ TEST_F(MenuTest, OtherKeysChangeNothingAndJLeaves) {
             report += "menu cursor " + std::to_string(r) + "," + std::to_string(c) + "; ";
         }
     };
-    // Greek letters on other keys than a to j, a capital and an accented vowel are no
+    // Greek letters on other keys than a to k, a capital and an accented vowel are no
     // choices either.
     auto greek = [](const char* c) { return static_cast<key_code>(static_cast<unsigned char>(c[0])); };
-    term.script = {'A',          'J',          'k',          'z',     greek(u8"ρ"_cp737), greek(u8"κ"_cp737),
+    term.script = {'A',          'J',          'l',          'z',     greek(u8"ρ"_cp737), greek(u8"λ"_cp737),
                    greek(u8"Α"_cp737), greek(u8"ά"_cp737), KEY_F1, KEY_PGDN, KEY_RETURN, KEY_SPACE, 'j'};
     run_to_exit();
     EXPECT_EQ(report, "menu cursor 25,13; row 25 [" + std::string(27, ' ') + "27 =>] cursor 24,1 flushes 1");

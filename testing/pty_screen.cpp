@@ -118,6 +118,18 @@ bool pty_screen::wait_until(const std::function<bool()>& pred, int timeout_ms) {
     }
 }
 
+bool pty_screen::wait_unsettled(const std::function<bool()>& pred, int timeout_ms) {
+    using clock = std::chrono::steady_clock;
+    auto end = clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        bool open = pump(1);
+        if (pred())
+            return true;
+        if (!open || clock::now() > end)
+            return false;
+    }
+}
+
 bool pty_screen::wait_for(int r, const std::string& text, int timeout_ms) {
     return wait_until([&] { return row(r).find(text) != std::string::npos; }, timeout_ms);
 }

@@ -30,6 +30,10 @@ struct pty_screen {
     // Reads what the program writes until pred holds on a settled screen, or timeout_ms
     // pass; whether it held.
     bool wait_until(const std::function<bool()>& pred, int timeout_ms = 5000);
+    // Reads what the program writes until pred holds, judged after every read without
+    // waiting for the screen to settle, so that the moment a change shows can be timed;
+    // whether it held within timeout_ms.
+    bool wait_unsettled(const std::function<bool()>& pred, int timeout_ms = 5000);
     // Waits until row (1-based) holds text (UTF-8) somewhere.
     bool wait_for(int row, const std::string& text, int timeout_ms = 5000);
     // Waits until the screen holds text on any row.

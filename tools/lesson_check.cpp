@@ -11,6 +11,7 @@
 
 #include "drill/drill.h"
 #include "drill/drill_table.h"
+#include "platform/cp737.h"
 #include "shell/shell.h"
 #include "viewer/lesson_tables.h"
 #include "viewer/page_layout.h"
@@ -331,8 +332,21 @@ static void check_section_page(const page_lines& pg, int section, int page, std:
     }
 }
 
+// The keys the menu acts on, from the first section's to the last key, and the prompt that
+// names them, as the menu page must show them (code page 737).
+static std::string menu_keys() {
+    std::string keys;
+    for (int s = 0; s < SECTION_COUNT; ++s)
+        keys += static_cast<char>(MENU_FIRST_SECTION_KEY + s);
+    return keys + MENU_EXIT_KEY + MENU_PRACTICE_KEY;
+}
+static std::string menu_prompt() {
+    return std::string(u8"Επιλογή "_cp737) + MENU_FIRST_SECTION_KEY + "-" + MENU_LAST_KEY + ":";
+}
+
 // The menu fills rows 1 to 25 and leaves row 24 blank; the last non-blank character of its prompt stands
-// just before the menu's cursor, so that the cursor waits right behind it.
+// just before the menu's cursor, so that the cursor waits right behind it. Every key the menu acts on has
+// its line, the key indented and its text behind it, and the prompt names them.
 static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults) {
     if (menu.lines.size() != static_cast<std::size_t>(MENU_LINES)) {
         add(faults, lesson_rule::menu, menu.end_line, menu_place(static_cast<int>(menu.lines.size())),
@@ -344,6 +358,18 @@ static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults
         add(faults, lesson_rule::hidden_row, hidden.number, menu_place(HIDDEN_ROW),
             "text at row 24, column " + std::to_string(hidden.text.find_first_not_of(' ') + 1) +
                 ", which a terminal of 24 rows does not show; keep row 24 blank");
+    for (char key : menu_keys()) {
+        std::string start = std::string(MENU_KEY_INDENT, ' ') + key + std::string(MENU_KEY_GAP, ' ');
+        bool listed = std::any_of(menu.lines.begin(), menu.lines.end(), [&](const file_line& l) {
+            return l.text.size() > start.size() && l.text.compare(0, start.size(), start) == 0 &&
+                   l.text[start.size()] != ' ';
+        });
+        if (!listed)
+            add(faults, lesson_rule::menu, menu.end_line, "menu",
+                std::string("no line offers the key ") + key + ": the menu acts on it, so a line of " +
+                    std::to_string(MENU_KEY_INDENT) + " blanks, the key, " + std::to_string(MENU_KEY_GAP) +
+                    " blanks and its text must say what it does");
+    }
     const file_line& prompt = menu.lines[MENU_LINES - 1];
     std::size_t end = prompt.text.find_last_not_of(' ');
     std::size_t length = end == std::string::npos ? 0 : end + 1;
@@ -352,6 +378,10 @@ static void check_menu(const page_lines& menu, std::vector<lesson_fault>& faults
             "the prompt ends in column " + std::to_string(length) +
                 "; it must end in column " + std::to_string(MENU_PROMPT_END) + ", just before the cursor in column " +
                 std::to_string(MENU_CURSOR_COL));
+    else if (prompt.text.substr(0, length) != menu_prompt())
+        add(faults, lesson_rule::menu, prompt.number, menu_place(MENU_LINES),
+            std::string("the prompt must read \"Επιλογή ") + MENU_FIRST_SECTION_KEY + "-" + MENU_LAST_KEY +
+                ":\", the keys the menu acts on");
 }
 
 std::vector<lesson_fault> check_lesson(const std::string& bytes) {

@@ -16,7 +16,8 @@ enum class lesson_rule {
     hidden_row,    // text on row 24, which a terminal of 24 rows does not show
     drill_block,   // a page after a drill page too short to show the drill block
     drill_box,     // text in the cells that the drill box covers
-    menu,          // a menu page that is not 25 lines or whose prompt does not end in column 12
+    menu,          // a menu page that is not 25 lines, lacks a line for a key it acts on, or whose prompt
+                   // does not end in column 12 or does not name the keys
     print_block,   // a missing print block, a missing end line, text behind it, or over 60 lines
 };
 

@@ -68,7 +68,7 @@ TEST(LessonCheck, TheFixtureAndTheLimitsOfEveryRulePass) {
     f.page(0, 9)[1] = std::string(79, 'x');          // the demonstration page, a line of 79
     f.page(0, 2)[0] = "         " + std::string(54, 'x');  // a title line of 63 characters
     f.page(1, 4) = {"         Τίτλος", "Δεύτερη γραμμή."};   // after a drill: exactly two lines
-    f.menu[24] = "Επιλογή a-j:     ";               // the prompt may have trailing blanks
+    f.menu[24] = "Επιλογή a-k:     ";               // the prompt may have trailing blanks
     f.print_block = lines(60, "Περίληψη.");
     std::vector<lesson_fault> faults = check_lesson(f.bytes());
     EXPECT_TRUE(faults.empty()) << dump(faults);
@@ -280,12 +280,36 @@ TEST(LessonCheck, TheMenuHas25LinesAndItsPromptEndsInColumn12) {
     expect_one(short_menu, lesson_rule::menu, line_of(short_menu, "\f"), "the menu page has 24 lines");
 
     lesson_builder long_menu;
-    long_menu.menu.push_back("Επιλογή a-j:");
+    long_menu.menu.push_back("Επιλογή a-k:");
     expect_one(long_menu, lesson_rule::menu, line_of(long_menu, "\f"), "the menu page has 26 lines");
 
     lesson_builder prompt;
-    prompt.menu[24] = "Επιλογή a-j";
-    expect_one(prompt, lesson_rule::menu, line_of(prompt, "Επιλογή a-j\n"), "menu, line 25: the prompt ends in column 11");
+    prompt.menu[24] = "Επιλογή a-k";
+    expect_one(prompt, lesson_rule::menu, line_of(prompt, "Επιλογή a-k\n"), "menu, line 25: the prompt ends in column 11");
+
+    // The prompt names the keys the menu acts on, and each has its line: the last one
+    // added, practice's k, and a key whose line lost its text or its place.
+    lesson_builder old_prompt;
+    old_prompt.menu[24] = "Επιλογή a-j:";
+    expect_one(old_prompt, lesson_rule::menu, line_of(old_prompt, "Επιλογή a-j:"),
+               "menu, line 25: the prompt must read \"Επιλογή a-k:\"");
+    // menu line, what it becomes, the key the message names
+    const struct {
+        int line;
+        const char* text;
+        const char* key;
+    } unlisted[] = {
+        {18, "", "key k"},
+        {17, "          j", "key j"},
+        {8, "         a   Εισαγωγή", "key a"},
+        {16, "          i    Μάθημα 7", "key i"},
+    };
+    for (const auto& c : unlisted) {
+        SCOPED_TRACE(c.key);
+        lesson_builder f;
+        f.menu[c.line - 1] = c.text;
+        expect_one(f, lesson_rule::menu, line_of(f, "\f"), std::string("menu: no line offers the ") + c.key);
+    }
 }
 
 TEST(LessonCheck, ThePrintBlockHasItsEndLineNothingBehindAndAtMost60Lines) {
