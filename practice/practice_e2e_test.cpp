@@ -270,15 +270,15 @@ TEST(PracticeEndToEnd, AFreeLineTypedAtAKnownSpeedGivesThatSpeed) {
     ASSERT_TRUE(exited_with(t.wait_exit(), 0));
 }
 
-// A wrong key shows at once in reverse video; taken back with Backspace and typed right,
-// the line is whole and right, 100 %, and the taken-back error counts as one correction.
+// A wrong key shows at once in reverse video; taken back with Backspace and typed right (in
+// the Greek layout), the line is whole and right, 100 %, and the taken-back error counts as
+// one correction.
 TEST(PracticeEndToEnd, AWrongKeyTakenBackIsOneCorrectionAndTheLineIsRight) {
     std::string state = temp_folder();
     pty_screen t;
     ASSERT_NO_FATAL_FAILURE(start_free_line(t, state, 6));
     std::string line = first_line(1, 6);
     int n = static_cast<int>(line.size());
-    std::string keys = keys_for(line);
     // A letter no character of the line's start is: q, on no Greek letter, types itself.
     t.send("q");
     ASSERT_TRUE(t.wait_until([&] { return t.reversed(6, 2, 2) == "#"; })) << t.dump();
@@ -287,7 +287,8 @@ TEST(PracticeEndToEnd, AWrongKeyTakenBackIsOneCorrectionAndTheLineIsRight) {
     t.send("\x7f");
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(6, 2); })) << t.dump();
     EXPECT_EQ(t.row(6, 2, 2), " ");
-    t.send(keys);
+    // The line typed in the Greek layout, an accented vowel coming as one character.
+    t.send(utf8_of(line));
     ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
     EXPECT_EQ(t.row(9), figure_row("Σωστοί χαρακτήρες:", std::to_string(n) + " από " + std::to_string(n))) << t.dump();
     EXPECT_EQ(t.row(11), figure_row("Ακρίβεια:", "100 %")) << t.dump();
@@ -405,6 +406,21 @@ TEST(PracticeEndToEnd, KAndKappaOnTheMenuOpenPracticeAndJComesBack) {
             << t.dump();
         EXPECT_EQ(t.row(18, 11, 11), "k") << t.dump();
     }
+    t.send("j");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+    EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
+}
+
+// Opened from the menu without its word list, practice does not start: the menu says so
+// and stays.
+TEST(PracticeEndToEnd, WithoutItsWordListTheMenuSaysPracticeCannotStart) {
+    std::string dir = program_copy(true);
+    pty_screen t;
+    t.start({dir + "/tutr"}, dir, {NO_SERVER, "XDG_STATE_HOME=" + temp_folder()});
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-k:")) << t.dump();
+    t.send("k");
+    ASSERT_TRUE(t.wait_for(20, "Η εξάσκηση δεν ξεκινά: ο κατάλογος των λέξεων δεν διαβάζεται.")) << t.dump();
+    EXPECT_EQ(t.cursor(), std::make_pair(25, 13));
     t.send("j");
     ASSERT_TRUE(exited_with(t.wait_exit(), 0));
     EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
