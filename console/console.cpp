@@ -1,5 +1,5 @@
 // The text console every mode draws on and reads from: the 80x25 grid of cells, the
-// write position and the cursor, the keyboard's poll, wait and flush over the terminal
+// write position and the cursor, the keyboard's poll, waits and flush over the terminal
 // binding, con_restore (the one function that puts Caps Lock and the terminal back),
 // and the ending of the run by a signal that waits.
 #include "console/console.h"

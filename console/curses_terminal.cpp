@@ -1,7 +1,8 @@
 // The real terminal: the locale and terminal type chosen, the grid drawn through ncursesw
 // (only the changed cells), the bytes of standard input read and handed to the key
-// decoder with the terminal's own key strings, and the signals: each restores the
-// terminal, and interrupt, termination and hang-up wait for the run to end in order.
+// decoder with the terminal's own key strings, waited for as long as it takes or within a
+// limit, and the signals: each restores the terminal, and interrupt, termination and
+// hang-up wait for the run to end in order.
 #include "console/curses_terminal.h"
 
 #include <curses.h>

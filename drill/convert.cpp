@@ -1,5 +1,6 @@
-// The conversion of a drill's typed keys to Greek text in cp737, in place: each Latin key
-// becomes the letter on it in the Greek layout, and the tonos key accents the next vowel.
+// The conversion of typed keys to Greek text in cp737, key by key or a drill's text in
+// place: each Latin key becomes the letter on it in the Greek layout, and the tonos key
+// accents the next vowel.
 #include "drill/convert.h"
 
 #include "console/layout.h"

@@ -1,6 +1,7 @@
 // The paced drill: the box, each character of a text shown in it for its pace, the tone,
 // the empty box, and the keys typed meanwhile, kept as the Latin layout's and turned into
-// Greek at the end. The viewer runs the course's drills on it, practice its lines.
+// Greek at the end; read after each character, or at once so that the keys that end a
+// drill act in their wait. The viewer runs the course's drills on it, practice its lines.
 #include "drill/drill.h"
 
 #include "console/caps.h"

@@ -1,5 +1,6 @@
-// The drill's waits on the clock binding, and the clock's way out: a clock that cannot be
-// read gives the terminal back and ends the run with status 3.
+// The drill's waits on the clock binding, one of them also on the keyboard, and the clock's
+// way out: a clock that cannot be read gives the terminal back and ends the run with
+// status 3.
 #include "drill/pause.h"
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The practice items: the keys each lesson of the course teaches, and for each item the
-// keys of its lessons and all before them, with its name listing the new keys. Which
+// keys of its lessons and all before them, with its name listing the new keys as the
+// course's menu names them. Which
 // word fits an item's keys is decided here too.
 #include "practice/lessons.h"
 

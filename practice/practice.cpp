@@ -1,6 +1,7 @@
-// The practice mode: the choice of an item and a pace, the line shown in the drill's box
-// and typed, the result screen with the errors marked and the figures, and the records
-// kept. main loads the word list through it and runs it; it returns to main on j or Esc.
+// The practice mode: the choice of an item and a pace, the line typed at one's own pace
+// beneath it or shown in the drill's box, the result screen with the errors marked and the
+// figures, and the records kept. main, or the menu's k, loads the word list through it and
+// runs it; it returns to its caller on j or Esc.
 #include "practice/practice.h"
 
 #include <cstdio>

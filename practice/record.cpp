@@ -1,5 +1,5 @@
 // The record file of practice: its place in the user's state folder, the line of each
-// record and its parse, the reading of the file (regular files only, in bounded blocks,
+// record and its parse (the first edition's lines too), the reading of the file (regular files only, in bounded blocks,
 // the last part of a huge one) into figures, and the appending of new records.
 #include "practice/record.h"
 

@@ -1,5 +1,6 @@
 // The sums of a practice line: what was typed aligned with the line by the fewest
-// changes, the errors and accuracy, the keys missed most and the speed in words a minute.
+// changes, the stretch of the line it stands for, the errors and accuracy, the keys missed
+// most and the speed, timed or one's own, in characters and words a minute.
 #include "practice/score.h"
 
 #include <cstdint>

@@ -1,4 +1,5 @@
-// The README's two screens, the menu and a drill's result, against a real run.
+// The README's three screens, the menu, a drill's result and a result of practice at
+// one's own pace, against a real run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

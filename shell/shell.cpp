@@ -1,6 +1,7 @@
 // The menu: the lesson file's menu page, Caps Lock held off while it waits, the section
-// of the key a to i opened (in the Latin or the Greek layout), and j back to main. Every
-// section returns here; the menu redraws its page from the file's start.
+// of the key a to i opened (in the Latin or the Greek layout), practice on k, and j back
+// to main. Every section and practice return here; the menu redraws its page from the
+// file's start.
 #include "shell/shell.h"
 
 #include "console/caps.h"

@@ -1,5 +1,6 @@
 // The pseudo-terminal screen: a program started on a pty whose output feeds a terminal
-// emulator, with waits for what it shows, its rows and cursor, resizes and hang-ups.
+// emulator, with waits for what it shows (settled, or at once for timing), its rows and
+// cursor, resizes and hang-ups.
 #include "testing/pty_screen.h"
 
 #include <fcntl.h>

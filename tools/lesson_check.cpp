@@ -1,6 +1,7 @@
 // The lesson file's checker: splits the file into its menu, pages and print block and
 // reports each fault of layout with its place: control bytes, page counts, titles, long
-// lines, pages that do not fit with or without the drill block. The lesson tool and the
+// lines, pages that do not fit with or without the drill block, a menu without a line for
+// each of its keys or a prompt that does not name them. The lesson tool and the
 // checker's tests and fuzz target use it.
 #include "tools/lesson_check.h"
 
