@@ -34,7 +34,8 @@ static void collect(const practice_record& r, void* data) {
 
 static bool same(const practice_record& a, const practice_record& b) {
     return std::strcmp(a.when, b.when) == 0 && std::strcmp(a.item, b.item) == 0 && a.pace_tenths == b.pace_tenths &&
-           a.characters == b.characters && a.errors == b.errors;
+           a.characters == b.characters && a.errors == b.errors && a.ms == b.ms && a.corrections == b.corrections &&
+           a.ended_early == b.ended_early;
 }
 
 // A record within the bounds of its fields, whose line gives it back.
@@ -42,7 +43,9 @@ static void check_record(const practice_record& r) {
     check(std::strlen(r.when) == PRACTICE_WHEN_SIZE - 1);
     std::size_t item = std::strlen(r.item);
     check(item >= 1 && item < PRACTICE_ITEM_SIZE);
-    check(r.pace_tenths >= 1 && r.pace_tenths <= PRACTICE_MAX_PACE);
+    check(r.pace_tenths == PRACTICE_FREE_PACE || (r.pace_tenths >= 1 && r.pace_tenths <= PRACTICE_MAX_PACE));
+    check(r.ms >= 0 && r.ms <= PRACTICE_MAX_MS);
+    check(r.corrections >= 0 && r.corrections <= PRACTICE_MAX_CORRECTIONS);
     check(r.characters >= 1 && r.characters <= PRACTICE_MAX_KEYS);
     check(r.errors >= 0 && r.errors <= 2 * PRACTICE_MAX_KEYS);
     int accuracy = practice_accuracy(r.characters, r.errors);
