@@ -259,6 +259,60 @@ static void drill_figures(const std::string& tutr, const std::vector<std::string
     add("CPU during the drill" + w, fmt("%.3f %%", cpu), "-", "-", "idle but for the drawing");
 }
 
+// Reads until the screen holds text on some row, judged after every read; the milliseconds
+// from since to the read that brought it, or NAN when it did not come within 3 s.
+static double ms_until_shown(pty_run& p, const std::string& text, bench_clock::time_point since) {
+    while (p.pump(3000)) {
+        std::string f = p.frame();
+        if (f.find(text) != std::string::npos)
+            return std::chrono::duration<double, std::milli>(p.last - since).count();
+    }
+    return NAN;
+}
+
+// Practice's keys: Page Down on a timed line at the slowest pace, 0.3 s into a character's
+// showing, against F1 on the pace screen, a key read by a plain wait, measured in turn in
+// the same runs; and the processor while a line at one's own pace waits for its keys.
+static void practice_figures(const std::string& tutr, const std::string& work, const std::string& no_server) {
+    const std::string state = "XDG_STATE_HOME=" + work + "/state";
+    std::vector<double> page_down, plain, idle;
+    for (int i = 0; i < 7; ++i) {
+        pty_run p({tutr, "--practice", "--seed", "1"}, {no_server, state});
+        p.settle();
+        p.send("b");
+        p.settle();
+        auto t = bench_clock::now();
+        p.send(F1);
+        plain.push_back(ms_until_shown(p, "Επιλογή a-f ή j:", t));
+        p.settle();
+        p.send("b");
+        p.settle();
+        p.send("b");
+        p.settle();
+        auto showing = bench_clock::now();
+        while (ms_since(showing) < 300)
+            p.pump(static_cast<int>(300 - ms_since(showing)) + 1);
+        t = bench_clock::now();
+        p.send(PGDN);
+        page_down.push_back(ms_until_shown(p, "Έπρεπε να γράψετε", t));
+        p.settle();
+        p.send(" ");
+        p.settle();
+        p.send("\x1b");
+        p.settle();
+        p.send("b");
+        p.settle();
+        p.send("a");
+        p.settle();
+        idle.push_back(p.cpu_percent_over(1000));
+        p.send("\x1b");
+    }
+    double a = median(page_down), b = median(plain);
+    add("Page Down on a timed practice line to its result (7 runs)", fmt("%.2f ms", a),
+        fmt("%.2f ms F1 at the pace screen's plain wait", b), fmt("%.2f", a / b), "≤ 100 ms");
+    add("CPU while a free practice line waits for a key", fmt("%.3f %%", median(idle)), "0 %", "-", "0 %");
+}
+
 int main(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr, "usage: bench TUTR REF_SCREEN WORKDIR [PULSE_SERVER]\n");
@@ -384,6 +438,9 @@ int main(int argc, char** argv) {
         }
         add("asking a missing sound server", fmt("%.2f ms", median(tries)), "-", "-", "< 5 ms, before the drill");
     }
+
+    std::fprintf(stderr, "practice's keys, 7 runs\n");
+    practice_figures(tutr, work, no_server);
 
     if (std::getenv("BENCH_NO_DRILL")) {
         print_table();
