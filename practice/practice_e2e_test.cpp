@@ -226,17 +226,22 @@ TEST(PracticeEndToEnd, AFreeLineTypedAtAKnownSpeedGivesThatSpeed) {
     EXPECT_EQ(t.row(5, 2, 1 + n), utf8_of(line)) << t.dump();
     EXPECT_EQ(t.cursor(), std::make_pair(6, 2));
     std::string keys = keys_for(line);
-    const int interval_ms = 40;
+    // Each key goes at its own time from the first, so that the time the test itself takes
+    // between two keys does not add up over the line.
+    const int interval_ms = 60;
+    auto first = std::chrono::steady_clock::now();
     for (std::size_t k = 0; k < keys.size(); ++k) {
+        auto due = first + std::chrono::milliseconds(interval_ms * k);
+        auto ahead = std::chrono::duration_cast<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+        if (ahead.count() > 0)
+            t.settle(static_cast<int>(ahead.count()));
         t.send(std::string(1, keys[k]));
         // Half way, what was typed stands under the line, nothing marked.
         if (k == keys.size() / 2) {
-            t.settle(interval_ms);
+            t.settle(pty_screen::QUIET_MS / 2);
             std::string typed_so_far = utf8_of(line.substr(0, static_cast<std::size_t>(t.cursor().second - 2)));
             EXPECT_EQ(t.row(6, 2, 1 + utf8_of_length(typed_so_far)), typed_so_far) << t.dump();
-            continue;
         }
-        t.settle(interval_ms);
     }
     ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
     EXPECT_EQ(t.row(11), figure_row("Ακρίβεια:", "100 %")) << t.dump();

@@ -86,11 +86,13 @@ TEST(Install, TheDesktopEntryAndTheMetainfoValidate) {
     out = run("appstreamcli validate --no-net '" + metainfo + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << out;
 
-    // A terminal program in the Education menu, named in Greek as well as in English,
-    // and a metainfo whose id and launchable are the installed files' names.
+    // A terminal program in the Education menu, named in Greek as well as in English, with
+    // an action that starts practice, and a metainfo whose id and launchable are the
+    // installed files' names.
     std::string entry = "\n" + read_file(desktop);
     for (const char* line : {"\nExec=tutr\n", "\nTerminal=true\n", "\nName[el]=Τυφλή", "\nComment[el]=",
-                             "\nCategories=Education;"})
+                             "\nCategories=Education;", "\nActions=practice;\n", "\n[Desktop Action practice]\n",
+                             "\nName[el]=Εξάσκηση με λέξεις\n", "\nExec=tutr --practice\n"})
         EXPECT_NE(entry.find(line), std::string::npos) << line << " in\n" << entry;
     std::string xml = read_file(metainfo);
     for (const char* element : {"<id>" TUTR_APP_ID "</id>",
