@@ -76,7 +76,8 @@ constexpr const char* FREE_PACE_NAME = u8"Ελεύθερα"_cp737;
 constexpr const char* FREE_PACE_NOTE = u8": με τον δικό σας ρυθμό"_cp737;
 constexpr const char* PACE_NOTE = u8"Στις στήλες, η καλύτερη και η τελευταία ταχύτητα ελεύθερα,"_cp737;
 constexpr const char* PACE_NOTE_2 = u8"σε λέξεις το λεπτό χωρίς τα λάθη (λέξη = 5 χαρακτήρες)."_cp737;
-constexpr const char* PACE_FOOTER = u8"F1: Επιστροφή στην επιλογή"_cp737;
+// Followed by what j does: back to the menu, or out of the program.
+constexpr const char* PACE_FOOTER = u8"F1: Επιστροφή στην επιλογή  j:"_cp737;
 
 constexpr const char* LINE_NOTE = u8"Γράψτε ό,τι δείχνει το πλαίσιο, όπως στις ασκήσεις των μαθημάτων."_cp737;
 constexpr const char* LINE_FOOTER = u8"Page Down: Τέλος της γραμμής  F1: Επιστροφή στην επιλογή"_cp737;
@@ -323,7 +324,9 @@ static practice_step choose_pace(int item, int* pace) {
     put_at(PACE_ROW + PACE_COUNT + 1, 8, PACE_NOTE);
     put_at(PACE_ROW + PACE_COUNT + 2, 8, PACE_NOTE_2);
     draw_greek_keys(PACE_ROW + PACE_COUNT + 3, PACE_COUNT);
-    put_at(25, 1, PACE_FOOTER);
+    char footer[TEXT_SIZE];
+    std::snprintf(footer, sizeof footer, "%s %s", PACE_FOOTER, entered_from_menu ? BACK_ITEM : EXIT_ITEM);
+    put_at(25, 1, footer);
     draw_prompt(PACE_ROW + PACE_COUNT + 4, 8, PACE_COUNT);
     kbd_flush();
     for (;;) {

@@ -83,6 +83,7 @@ TEST(PracticeEndToEnd, ALineTypedWithTwoMistakesIsMarkedCountedAndKept) {
     t.send("b");
     ASSERT_TRUE(t.wait_for(PACE_ROW, "Ελεύθερα: με τον δικό σας ρυθμό")) << t.dump();
     ASSERT_TRUE(t.wait_for(PACE_ROW + 6, "g   0,4 δευτ.")) << t.dump();
+    EXPECT_EQ(t.row(25, 1, 57), "F1: Επιστροφή στην επιλογή  j: Έξοδος από το πρόγραμμα   ") << t.dump();
     t.send("g");
     ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
 
@@ -391,21 +392,29 @@ TEST(PracticeEndToEnd, PageDownF1AndEscActOnATimedLineWithinATenth) {
 }
 
 // From the course's menu, k (and κ, in the Greek layout) opens practice, whose j (and Esc)
-// says it goes back to the menu, and does.
+// says it goes back to the menu, on the choice of the item and of the pace, and does.
 TEST(PracticeEndToEnd, KAndKappaOnTheMenuOpenPracticeAndJComesBack) {
     std::string state = temp_folder();
     pty_screen t;
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
     ASSERT_TRUE(t.wait_for(25, "Επιλογή a-k:")) << t.dump();
     EXPECT_EQ(t.row(18).rfind("          k   Εξάσκηση με λέξεις στα πλήκτρα που μάθατε", 0), 0u) << t.dump();
-    // the key that opens practice, the key that leaves it
+    // the key that opens practice, whether it leaves from the pace's choice, the key that
+    // leaves it
     const struct {
-        std::string open, leave;
-    } cases[] = {{"k", "j"}, {"κ", "ξ"}, {"k", "\x1b"}};
+        std::string open;
+        bool from_pace;
+        std::string leave;
+    } cases[] = {{"k", false, "j"}, {"κ", false, "ξ"}, {"k", false, "\x1b"}, {"k", true, "j"}, {"κ", true, "\x1b"}};
     for (const auto& c : cases) {
         t.send(c.open);
         ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
         EXPECT_EQ(t.row(15, 10, 32), "j   Επιστροφή στο μενού") << t.dump();
+        if (c.from_pace) {
+            t.send("c");
+            ASSERT_TRUE(t.wait_for(PACE_ROW, "Ελεύθερα")) << t.dump();
+            EXPECT_EQ(t.row(25, 1, 50), "F1: Επιστροφή στην επιλογή  j: Επιστροφή στο μενού") << t.dump();
+        }
         t.send(c.leave);
         ASSERT_TRUE(t.wait_until([&] { return t.row(25, 1, 12) == "Επιλογή a-k:" && t.cursor() == std::make_pair(25, 13); }))
             << t.dump();
