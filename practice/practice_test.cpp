@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "console/key_names.h"
 #include "console/layout.h"
 #include "drill/drill_table.h"
 #include "platform/cp737.h"
@@ -730,4 +731,29 @@ TEST(PracticeLines, WordsComeByHowOftenTheyOccur) {
     EXPECT_NEAR(static_cast<double>(drawn[0]) / total, 0.25, 0.07);
     EXPECT_GE(drawn[5], 4 * drawn[PRACTICE_CLASSES - 1]);
     EXPECT_GT(drawn[PRACTICE_CLASSES - 1], 0);
+}
+
+// What the tutor says when it speaks: every character that a practice line or a drill
+// shows has a name of its own.
+TEST(PracticeLines, EveryCharacterOfALineAndOfADrillHasAName) {
+    std::set<std::string> unnamed;
+    auto check = [&](const std::string& text) {
+        for (char c : text) {
+            char name[KEY_NAME_SIZE];
+            if (!key_name(c, name))
+                unnamed.insert(utf8_of(std::string(1, c)));
+        }
+    };
+    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
+        practice_item item = practice_item_at(i);
+        auto words = words_for(shipped_words(), item.keys);
+        for (unsigned seed = 1; seed <= 50; ++seed) {
+            practice_random random{seed};
+            check(line_of(*words, item, &random));
+        }
+    }
+    for (const drill_entry& d : drill_table)
+        check(d.text);
+    check(std::string(1, TONOS_KEY));
+    EXPECT_TRUE(unnamed.empty()) << *unnamed.begin();
 }

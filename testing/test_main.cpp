@@ -11,6 +11,7 @@
 #include "platform/disk.h"
 #include "platform/fault.h"
 #include "platform/printer.h"
+#include "platform/speech.h"
 #include "testing/fixtures.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct bindings {
     printer_device* printer;
     disk_device* disk;
     deverr_handler handler;
+    speech_device* speech;
 };
 
 bindings bindings_now() {
@@ -36,6 +38,7 @@ bindings bindings_now() {
     b.disk = current_disk();
     b.handler = deverr_install(nullptr);
     deverr_install(b.handler);
+    b.speech = current_speech();
     return b;
 }
 
@@ -49,6 +52,7 @@ void bindings_restore(const bindings& b) {
     printer_use(b.printer);
     disk_use(b.disk);
     deverr_install(b.handler);
+    speech_use(b.speech);
 }
 
 struct test_guard : ::testing::EmptyTestEventListener {

@@ -1,0 +1,245 @@
+#include "console/screen_reading.h"
+
+#include <cstring>
+
+#include "console/console.h"
+#include "console/key_names.h"
+#include "platform/cp737.h"
+
+// The vertical line between the keys of a diagram, and the shades that mark a new key.
+constexpr char DIAGRAM_BAR = u8"│"_cp737[0];
+constexpr unsigned SHADE_FIRST = 0xB0, SHADE_LAST = 0xB2;
+// A run of this many spaces inside a row parts its columns.
+constexpr int COLUMN_GAP = 3;
+// Said before a key that a diagram marks as new, and between a label and its keys.
+constexpr const char* NEW_KEY_WORD = u8"νέο "_cp737;
+constexpr const char* LABEL_END = ": ";
+constexpr const char* LIST_SEPARATOR = ", ";
+// The marks that end a sentence, or let it end without a full stop.
+constexpr const char* END_MARKS = u8".,;:!?·"_cp737;
+// The key of a choice row of the device-error dialog: "R - Επανάληψη".
+constexpr const char* CHOICE_DASH = " - ";
+
+// The text being built, cut where it is full.
+struct reading {
+    char* out;
+    int size;
+    int used;
+    // Whether a sentence is open, and the indentation of its first line.
+    bool open;
+    int indent;
+};
+
+static void put(reading* r, const char* text, int n) {
+    for (int i = 0; i < n && r->used + 1 < r->size; ++i)
+        r->out[r->used++] = text[i];
+    r->out[r->used] = 0;
+}
+
+static void put(reading* r, const char* text) { put(r, text, static_cast<int>(std::strlen(text))); }
+
+static char last_char(const reading* r) { return r->used > 0 ? r->out[r->used - 1] : 0; }
+
+static bool is_shade(char c) {
+    unsigned b = static_cast<unsigned char>(c);
+    return b >= SHADE_FIRST && b <= SHADE_LAST;
+}
+
+// Ends the open sentence with a full stop when it has no mark of its own.
+static void end_sentence(reading* r) {
+    if (!r->open)
+        return;
+    while (last_char(r) == ' ') {
+        --r->used;
+        r->out[r->used] = 0;
+    }
+    char c = last_char(r);
+    if (c != 0 && std::strchr(END_MARKS, c) == nullptr)
+        put(r, ".");
+    put(r, "\n");
+    r->open = false;
+}
+
+// Whether a line is a row of a key diagram: keys between vertical lines.
+static bool is_diagram(const char* line) {
+    int bars = 0;
+    for (const char* c = line; *c; ++c)
+        bars += *c == DIAGRAM_BAR;
+    return bars >= 2;
+}
+
+// A piece of a line with its drawing characters as spaces, its spaces run together and
+// cut at both ends, into text (room for the line).
+static void clean(const char* from, const char* to, char* text) {
+    int n = 0;
+    for (const char* c = from; c < to; ++c) {
+        char ch = is_drawing_char(*c) ? ' ' : *c;
+        if (ch == ' ' && (n == 0 || text[n - 1] == ' '))
+            continue;
+        text[n++] = ch;
+    }
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    text[n] = 0;
+}
+
+// A diagram row: its label (what stands beside the keys), then each key by its name.
+static void read_diagram(reading* r, const char* line) {
+    const char* first = std::strchr(line, DIAGRAM_BAR);
+    const char* last = std::strrchr(line, DIAGRAM_BAR);
+    char names[SCREEN_COLS * KEY_NAME_SIZE] = "";
+    int keys = 0;
+    for (const char* at = first; at < last;) {
+        const char* next = std::strchr(at + 1, DIAGRAM_BAR);
+        char key = 0;
+        int count = 0;
+        bool shaded = false;
+        for (const char* c = at + 1; c < next; ++c) {
+            if (is_shade(*c))
+                shaded = true;
+            else if (*c != ' ')
+                key = *c, ++count;
+        }
+        at = next;
+        char name[KEY_NAME_SIZE];
+        // The diagrams show the key of the tonos by its apostrophe.
+        if (count != 1 || !key_name(key == '\'' ? TONOS_KEY : key, name))
+            continue;
+        if (keys++ > 0)
+            std::strcat(names, LIST_SEPARATOR);
+        if (shaded)
+            std::strcat(names, NEW_KEY_WORD);
+        std::strcat(names, name);
+    }
+    if (keys == 0)
+        return;
+    char label[SCREEN_COLS + 1], before[SCREEN_COLS + 1];
+    clean(last + 1, line + std::strlen(line), label);
+    clean(line, first, before);
+    if (before[0]) {
+        put(r, before);
+        put(r, " ");
+    }
+    if (label[0]) {
+        put(r, label);
+        put(r, LABEL_END);
+    }
+    put(r, names);
+    r->open = true;
+    end_sentence(r);
+}
+
+// The key of a row that stands for a key and its text (a menu's row, a choice of the
+// dialog): the row's first character, with the length of what goes before its text; 0
+// for another row.
+static int row_key_length(const char* text) {
+    if (text[0] && std::strncmp(text + 1, "   ", COLUMN_GAP) == 0)
+        return 1 + COLUMN_GAP;
+    if (text[0] && std::strncmp(text + 1, CHOICE_DASH, 3) == 0)
+        return 4;
+    return 0;
+}
+
+// Whether a row stands alone: a key and its text, or columns, read across.
+static bool is_row(const char* text) { return row_key_length(text) > 0 || std::strstr(text, "   ") != nullptr; }
+
+static void read_row(reading* r, const char* text) {
+    char name[KEY_NAME_SIZE];
+    const char* rest = text;
+    int key_length = row_key_length(text);
+    if (key_length > 0 && key_name(text[0], name)) {
+        put(r, name);
+        put(r, LABEL_END);
+        rest = text + key_length;
+    }
+    while (*rest == ' ')
+        ++rest;
+    for (const char* c = rest; *c;) {
+        if (std::strncmp(c, "   ", COLUMN_GAP) == 0) {
+            while (*c == ' ')
+                ++c;
+            if (*c)
+                put(r, LIST_SEPARATOR);
+            continue;
+        }
+        if (!(*c == ' ' && c[1] == ' '))
+            put(r, c, 1);
+        ++c;
+    }
+    r->open = true;
+    end_sentence(r);
+}
+
+void read_lines(const char* const lines[], int count, char* out, int size) {
+    reading r{out, size, 0, false, 0};
+    if (size > 0)
+        out[0] = 0;
+    for (int i = 0; i < count; ++i) {
+        const char* line = lines[i];
+        if (is_diagram(line)) {
+            end_sentence(&r);
+            read_diagram(&r, line);
+            continue;
+        }
+        // Drawing characters become spaces first, so that the columns of a row in a frame
+        // keep their gaps.
+        char drawn[SCREEN_COLS + 1];
+        int n = 0;
+        for (const char* c = line; *c && n < SCREEN_COLS; ++c)
+            drawn[n++] = is_drawing_char(*c) ? ' ' : *c;
+        drawn[n] = 0;
+        while (n > 0 && drawn[n - 1] == ' ')
+            drawn[--n] = 0;
+        int indent = 0;
+        while (drawn[indent] == ' ')
+            ++indent;
+        const char* text = drawn + indent;
+        if (*text == 0) {
+            end_sentence(&r);
+            continue;
+        }
+        bool item = text[0] == '-' && text[1] == ' ';
+        bool row = !item && is_row(text);
+        if (r.open && (item || row || indent < r.indent))
+            end_sentence(&r);
+        if (row) {
+            read_row(&r, text);
+            continue;
+        }
+        char clean_text[SCREEN_COLS + 1];
+        clean(text, text + std::strlen(text), clean_text);
+        if (r.open) {
+            // A word broken at the line's end goes on without its hyphen.
+            unsigned char before = static_cast<unsigned char>(r.used > 1 ? r.out[r.used - 2] : 0);
+            if (last_char(&r) == '-' && before > ' ' && !is_drawing_char(static_cast<char>(before)) &&
+                before != '-') {
+                --r.used;
+                r.out[r.used] = 0;
+            } else {
+                put(&r, " ");
+            }
+        } else {
+            r.open = true;
+            r.indent = indent;
+        }
+        put(&r, clean_text);
+    }
+    end_sentence(&r);
+}
+
+void read_screen(int top, int left, int bottom, int right, char* out, int size) {
+    static char rows[SCREEN_ROWS][SCREEN_COLS + 1];
+    const char* lines[SCREEN_ROWS];
+    int count = 0;
+    for (int row = top; row <= bottom && row >= 1 && row <= SCREEN_ROWS; ++row) {
+        int n = 0;
+        for (int col = left < 1 ? 1 : left; col <= right && col <= SCREEN_COLS; ++col) {
+            char c = static_cast<char>(con_read_cell(row, col) & 0xFF);
+            rows[count][n++] = c == 0 ? ' ' : c;
+        }
+        rows[count][n] = 0;
+        lines[count] = rows[count];
+        ++count;
+    }
+    read_lines(lines, count, out, size);
+}

@@ -1,0 +1,13 @@
+// What is read aloud of a screen: its rows turned into prose. The lines and blocks that
+// draw frames are not read; a row of a key diagram is read as its label and its keys by
+// name; a menu's row as its key's name and its text; the columns of a table are read
+// across, each row as a sentence of its own.
+#pragma once
+
+// The cp737 text to say for lines of cp737 text (each at most 80 characters), into out
+// (size bytes, cut where it is full): one sentence a line, each ended by a full stop
+// when it has no mark of its own; the lines of a paragraph run on, a word broken with a
+// hyphen at a line's end is joined again.
+void read_lines(const char* const lines[], int count, char* out, int size);
+// The same for a rectangle of the grid (inclusive corners).
+void read_screen(int top, int left, int bottom, int right, char* out, int size);

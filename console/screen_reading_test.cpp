@@ -1,0 +1,91 @@
+#include "console/screen_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/terminal_fake.h"
+#include "testing/fixtures.h"
+
+// The reading of UTF-8 lines, as UTF-8.
+static std::string reading_of(const std::vector<std::string>& utf8_lines, int size = 8192) {
+    std::vector<std::string> lines;
+    for (const auto& l : utf8_lines)
+        lines.push_back(cp737_of(l));
+    std::vector<const char*> pointers;
+    for (const auto& l : lines)
+        pointers.push_back(l.c_str());
+    std::string out(static_cast<std::size_t>(size), '\x7f');
+    read_lines(pointers.data(), static_cast<int>(pointers.size()), out.data(), size);
+    return utf8_of(out.c_str(), true);
+}
+
+TEST(ScreenReading, TurnsRowsIntoProse) {
+    // lines, what is read
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        // A paragraph runs on across its lines, and its sentence keeps its own mark.
+        {{"Τυφλή πληκτρολόγηση λέμε τον τρόπο με τον οποίο γράφουμε στο", "πληκτρολόγιο με όλα τα δέκα δάχτυλα."},
+         "Τυφλή πληκτρολόγηση λέμε τον τρόπο με τον οποίο γράφουμε στο πληκτρολόγιο με όλα τα δέκα δάχτυλα.\n"},
+        // Frames and rules are not read; a title inside a frame is, and ends as a sentence.
+        {{"       ╔══════════╗", "       ║  Τίτλος  ║", "       ╚══════════╝", "───────────", "Κείμενο"},
+         "Τίτλος.\nΚείμενο.\n"},
+        // A blank row ends a paragraph.
+        {{"Ένα", "", "Δύο:"}, "Ένα.\nΔύο:\n"},
+        // A word broken at the line's end is one word again; a dash between words stays.
+        {{"Η δισκέττα είναι προστατευ-", "μένη.  Αν είστε - ίσως - βέβαιος"},
+         "Η δισκέττα είναι προστατευμένη. Αν είστε - ίσως - βέβαιος.\n"},
+        // A menu's row: its key by name, then its text; the rows are sentences of their own.
+        {{"          a   Εισαγωγή: η τυφλή πληκτρολόγηση", "          j   Έξοδος από το πρόγραμμα"},
+         "έι: Εισαγωγή: η τυφλή πληκτρολόγηση.\nτζέι: Έξοδος από το πρόγραμμα.\n"},
+        // The choices of the device-error dialog, right after its message.
+        {{"Ο οδηγός δεν είναι έτοιμος.", "R - Επανάληψη", "F - Ακύρωση"},
+         "Ο οδηγός δεν είναι έτοιμος.\nκεφαλαίο αρ: Επανάληψη.\nκεφαλαίο εφ: Ακύρωση.\n"},
+        // A table's columns are read across, its gaps as commas.
+        {{"  Page Down   η επόμενη σελίδα· από την τελευταία", "  F1          επιστροφή"},
+         "Page Down, η επόμενη σελίδα· από την τελευταία.\nF1, επιστροφή.\n"},
+        // The items of a list each end; an item's second line goes on with it.
+        {{"  - Τα πόδια πατούν στο πάτωμα.", "  - Οι ώμοι είναι σε γωνία περίπου", "    ορθή.", "Κάθε μισή ώρα"},
+         "- Τα πόδια πατούν στο πάτωμα.\n- Οι ώμοι είναι σε γωνία περίπου ορθή.\nΚάθε μισή ώρα.\n"},
+        // A diagram row: its label, then its keys by name; a shaded key is new, the
+        // apostrophe is the tonos, the empty keys and the rows without keys are not read.
+        {{"    ┌───┬───┬───┐",
+          "    │ α │▒σ▒│ ' │   βασική σειρά",
+          "    └───┴───┴───┘",
+          "    │   │   │   │     κάτω σειρά"},
+         "βασική σειρά: άλφα, νέο σίγμα, τόνος.\n"},
+        // The page's header, with its columns.
+        {{"ΕΙΣΑΓΩΓΗ Τι είναι η τυφλή πληκτρολόγηση                        ΣΕΛΙΔΑ  1 ΑΠΟ 10"},
+         "ΕΙΣΑΓΩΓΗ Τι είναι η τυφλή πληκτρολόγηση, ΣΕΛΙΔΑ 1 ΑΠΟ 10.\n"},
+        {{"", "   ", "══"}, ""},
+    };
+    for (const auto& [lines, read] : cases)
+        EXPECT_EQ(reading_of(lines), read) << lines.front();
+}
+
+TEST(ScreenReading, AFullTextIsCutWhereItsRoomEnds) {
+    std::vector<std::string> lines(25, std::string(79, 'x'));
+    for (int size : {1, 2, 40, 81, 500}) {
+        std::string read = reading_of(lines, size);
+        EXPECT_EQ(read.size(), static_cast<std::size_t>(size - 1)) << size;
+    }
+}
+
+TEST(ScreenReading, ReadsARectangleOfTheGrid) {
+    terminal_fake term;
+    terminal_use(&term);
+    con_clear_screen();
+    con_goto(7, 20);
+    con_puts(cp737_of("║ Πρόβλημα   ║").c_str());
+    con_goto(8, 20);
+    con_puts(cp737_of("║ στον οδηγό ║").c_str());
+    con_goto(8, 1);
+    con_puts(cp737_of("κάτω").c_str());
+    char out[200];
+    read_screen(7, 20, 8, 33, out, sizeof out);
+    EXPECT_EQ(utf8_of(out, true), "Πρόβλημα στον οδηγό.\n");
+    read_screen(8, 1, 8, 80, out, sizeof out);
+    EXPECT_EQ(utf8_of(out, true), "κάτω, στον οδηγό.\n");
+    terminal_use(nullptr);
+}

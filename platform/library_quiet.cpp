@@ -1,0 +1,39 @@
+#include "platform/library_quiet.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <ctime>
+
+// The set of SIGPIPE alone.
+static sigset_t pipe_signal() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGPIPE);
+    return set;
+}
+
+library_quiet quiet_begin() {
+    library_quiet q;
+    q.saved_stderr = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+        dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    sigset_t set = pipe_signal();
+    sigprocmask(SIG_BLOCK, &set, &q.saved_mask);
+    return q;
+}
+
+void quiet_end(const library_quiet& q) {
+    sigset_t set = pipe_signal();
+    const struct timespec no_wait = {0, 0};
+    while (sigtimedwait(&set, nullptr, &no_wait) == SIGPIPE) {
+    }
+    sigprocmask(SIG_SETMASK, &q.saved_mask, nullptr);
+    if (q.saved_stderr < 0)
+        return;
+    dup2(q.saved_stderr, STDERR_FILENO);
+    close(q.saved_stderr);
+}

@@ -1,0 +1,67 @@
+#include "platform/speech.h"
+
+#include "platform/cp737.h"
+
+static speech_device* in_use;
+// Called once when the speech is lost for good.
+static void (*lost_hook)();
+
+speech_device* current_speech() { return in_use; }
+
+void speech_use(speech_device* device) { in_use = device; }
+
+bool speech_start() {
+    for (speech_device* device : {dispatcher_speech(), espeak_speech()})
+        if (device->open()) {
+            speech_use(device);
+            return true;
+        }
+    return false;
+}
+
+void speech_say_utf8(const char* text, speech_priority priority) {
+    if (!in_use || *text == 0)
+        return;
+    if (in_use->say(text, priority))
+        return;
+    // The service went away: once more on the same binding, which connects anew, then on
+    // espeak-ng's. When none takes it the tutor falls silent, as it was before --speak.
+    if (in_use->open() && in_use->say(text, priority))
+        return;
+    speech_device* fallback = espeak_speech();
+    if (in_use == dispatcher_speech() && fallback->open() && fallback->say(text, priority)) {
+        in_use = fallback;
+        return;
+    }
+    in_use = nullptr;
+    if (lost_hook)
+        lost_hook();
+}
+
+void speech_on_loss(void (*told)()) { lost_hook = told; }
+
+void speech_say(const char* cp737_text, speech_priority priority) {
+    if (!in_use)
+        return;
+    static char utf8[SPEECH_TEXT_SIZE];
+    int n = 0;
+    for (const char* c = cp737_text; *c; ++c) {
+        // A line feed stays one; the code page's glyphs of the other control bytes are
+        // nothing to say.
+        unsigned char b = static_cast<unsigned char>(*c);
+        char32_t cp = b == '\n' ? U'\n' : b < 0x20 ? U' ' : CP737_TO_UNICODE[b];
+        char bytes[4];
+        int k = utf8_encode(cp, bytes);
+        if (n + k >= SPEECH_TEXT_SIZE)
+            break;
+        for (int i = 0; i < k; ++i)
+            utf8[n++] = bytes[i];
+    }
+    utf8[n] = 0;
+    speech_say_utf8(utf8, priority);
+}
+
+void speech_cancel() {
+    if (in_use)
+        in_use->cancel();
+}

@@ -1,0 +1,58 @@
+// Speech: what the tutor says aloud when it is started with --speak. Off by default, so
+// that it never talks over a screen reader. It speaks through the desktop's speech
+// service (speech-dispatcher) when one answers, else through espeak-ng's library; both
+// are loaded at run time, and only when speech is asked for.
+#pragma once
+
+// What an utterance is, which sets how it is said.
+enum class speech_priority {
+    text,   // a page, a menu or a result, at the voice's own rate
+    key,    // the name of one key, said fast enough to end within a drill's showing
+    alert,  // the device-error dialog, which goes before anything else
+};
+
+// espeak-ng's words a minute for the names of keys: at this rate the longest name of the
+// key table ends within the 0.8 s that a drill shows a character (measured in the tests).
+constexpr int SPEECH_KEY_WPM = 350;
+// The most bytes of UTF-8 text that one utterance holds; a longer text is cut.
+constexpr int SPEECH_TEXT_SIZE = 8192;
+
+// Where the utterances are said.
+struct speech_device {
+    virtual ~speech_device() = default;
+    // Connects to the speech service or loads the synthesizer, or keeps what stands;
+    // false when none answers.
+    virtual bool open() = 0;
+    // Stops what the tutor is saying and starts saying text (UTF-8); returns at once,
+    // while the speech goes on. False when the service did not take it.
+    virtual bool say(const char* text, speech_priority priority) = 0;
+    // Stops what the tutor is saying.
+    virtual void cancel() = 0;
+};
+
+// speech-dispatcher's binding, over libspeechd, language el; it connects only to a
+// service that runs, and never starts one.
+speech_device* dispatcher_speech();
+// espeak-ng's binding, over libespeak-ng, its Greek voice, played on the sound server.
+speech_device* espeak_speech();
+
+// Finds the speech for --speak: speech-dispatcher when it answers, else espeak-ng, and
+// puts it in use; false when there is neither.
+bool speech_start();
+// The binding in use; null while the tutor is silent.
+speech_device* current_speech();
+// Puts a binding in use; null makes the tutor silent.
+void speech_use(speech_device* device);
+
+// Says a cp737 text, when speech is in use; a text that is empty after the conversion is
+// not said, and what was being said goes on. A binding whose service is lost is asked
+// once to connect again; if it cannot, speech-dispatcher gives way to espeak-ng, and when
+// that fails too the tutor falls silent and says so through speech_on_loss's hook.
+void speech_say(const char* cp737_text, speech_priority priority);
+// What is called when the speech is lost for good (the console's bell, so that a user who
+// cannot see the screen knows); null for nothing.
+void speech_on_loss(void (*told)());
+// The same for a UTF-8 text.
+void speech_say_utf8(const char* text, speech_priority priority);
+// Stops what is being said, when speech is in use.
+void speech_cancel();

@@ -1,0 +1,121 @@
+// speech-dispatcher's binding: libspeechd loaded when speech is first asked for, one
+// connection to a service that runs (SPEECHD_ADDRESS, or the user's own socket), never
+// a service started for us.
+#include "platform/speech_dispatcher.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+
+#include "platform/library_quiet.h"
+#include "platform/speech.h"
+
+// The entry points of libspeechd that the binding calls.
+struct speechd_calls {
+    speechd_connection* (*open2)(const char* client_name, const char* connection_name, const char* user_name, int mode,
+                            const void* address, int autospawn, char** error_result);
+    void (*close)(speechd_connection*);
+    int (*say)(speechd_connection*, int priority, const char* text);
+    int (*cancel)(speechd_connection*);
+    int (*set_language)(speechd_connection*, const char* language);
+    int (*set_voice_rate)(speechd_connection*, int rate);
+};
+
+static speechd_calls spd;
+// The loaded library; null until speech is first asked for, and for good when it is missing.
+static void* library;
+static bool library_missing;
+// The connection; null while there is none.
+static speechd_connection* connection;
+// The rate last set on the connection.
+static int rate_set;
+
+template <typename F>
+static bool find_call(const char* name, F* fn) {
+    void* p = dlsym(library, name);
+    *fn = reinterpret_cast<F>(p);
+    return p != nullptr;
+}
+
+// Loads libspeechd once; false when it is missing or lacks one of the calls.
+static bool load_library() {
+    if (library)
+        return true;
+    if (library_missing)
+        return false;
+    library = dlopen(SPEECHD_NAME, RTLD_NOW | RTLD_LOCAL);
+    if (library && find_call("spd_open2", &spd.open2) && find_call("spd_close", &spd.close) &&
+        find_call("spd_say", &spd.say) && find_call("spd_cancel", &spd.cancel) &&
+        find_call("spd_set_language", &spd.set_language) && find_call("spd_set_voice_rate", &spd.set_voice_rate))
+        return true;
+    if (library)
+        dlclose(library);
+    library = nullptr;
+    library_missing = true;
+    return false;
+}
+
+static void disconnect() {
+    if (connection)
+        spd.close(connection);
+    connection = nullptr;
+}
+
+static bool connect() {
+    char* error = nullptr;
+    connection = spd.open2("tutr", "main", nullptr, SPEECHD_MODE_SINGLE, nullptr, 0, &error);
+    std::free(error);
+    if (!connection)
+        return false;
+    rate_set = 0;
+    if (spd.set_language(connection, "el") != 0) {
+        disconnect();
+        return false;
+    }
+    return true;
+}
+
+struct dispatcher_device : speech_device {
+    bool open() override {
+        if (connection)
+            return true;
+        if (!load_library())
+            return false;
+        library_quiet q = quiet_begin();
+        bool open = connect();
+        quiet_end(q);
+        return open;
+    }
+
+    bool say(const char* text, speech_priority priority) override {
+        if (!connection)
+            return false;
+        library_quiet q = quiet_begin();
+        int rate = priority == speech_priority::key ? SPEECHD_KEY_RATE : 0;
+        int level = priority == speech_priority::alert ? SPEECHD_IMPORTANT
+                    : priority == speech_priority::key ? SPEECHD_MESSAGE
+                                                         : SPEECHD_TEXT;
+        bool said = spd.cancel(connection) == 0 && (rate == rate_set || spd.set_voice_rate(connection, rate) == 0);
+        if (said) {
+            rate_set = rate;
+            said = spd.say(connection, level, text) >= 0;
+        }
+        if (!said)
+            disconnect();
+        quiet_end(q);
+        return said;
+    }
+
+    void cancel() override {
+        if (!connection)
+            return;
+        library_quiet q = quiet_begin();
+        if (spd.cancel(connection) != 0)
+            disconnect();
+        quiet_end(q);
+    }
+};
+
+static dispatcher_device dispatcher_binding;
+
+speech_device* dispatcher_speech() { return &dispatcher_binding; }

@@ -1,0 +1,46 @@
+// The few parts of libespeak-ng's interface that espeak-ng's binding (and the test of its
+// key names) uses, declared here so that the tutor builds without the library's headers
+// and runs without it.
+#pragma once
+
+#include <cstddef>
+
+// The shared library, by its versioned name, since the unversioned link comes only with
+// the development files.
+constexpr const char* ESPEAK_NAME = "libespeak-ng.so.1";
+// Where the sound goes: played by the library, or handed to a callback before the call
+// returns.
+constexpr int ESPEAK_OUTPUT_PLAYBACK = 0;
+constexpr int ESPEAK_OUTPUT_SYNCHRONOUS = 2;
+// A failure at start returns an error instead of ending the process.
+constexpr int ESPEAK_INITIALIZE_DONT_EXIT = 0x8000;
+// The text is UTF-8; positions count characters.
+constexpr unsigned ESPEAK_CHARS_UTF8 = 1;
+constexpr int ESPEAK_POS_CHARACTER = 1;
+// The parameter of the speaking rate, in words a minute, and the library's own rate.
+constexpr int ESPEAK_RATE = 1;
+constexpr int ESPEAK_RATE_NORMAL = 175;
+// What the calls return when they succeed.
+constexpr int ESPEAK_OK = 0;
+// The voice of Modern Greek.
+constexpr const char* ESPEAK_GREEK_VOICE = "el";
+
+// The library's event record, never looked into.
+struct espeak_event;
+// Receives the samples made (null at the end of an utterance); 0 to go on.
+using espeak_synth_callback = int(short* samples, int count, espeak_event* events);
+
+// The entry points of libespeak-ng that are called.
+struct espeak_calls {
+    int (*initialize)(int output, int buffer_ms, const char* path, int options);
+    int (*set_voice_by_name)(const char* name);
+    int (*set_parameter)(int parameter, int value, int relative);
+    int (*synth)(const void* text, std::size_t size, unsigned position, int position_type, unsigned end_position,
+                 unsigned flags, unsigned* unique_identifier, void* user_data);
+    void (*set_synth_callback)(espeak_synth_callback* callback);
+    int (*cancel)();
+};
+
+// Loads libespeak-ng and looks up its calls into calls; the library handle, or null when
+// it is missing or lacks one of them.
+void* espeak_load(espeak_calls* calls);

@@ -1,0 +1,26 @@
+#include "platform/speech_fake.h"
+
+#include "platform/clock.h"
+
+bool speech_fake::open() {
+    ++opens;
+    return answers;
+}
+
+bool speech_fake::say(const char* text, speech_priority priority) {
+    if (!answers)
+        return false;
+    long now = current_clock()->now_ms();
+    cancels.push_back(now);
+    said.push_back({text, priority, now});
+    return true;
+}
+
+void speech_fake::cancel() { cancels.push_back(current_clock()->now_ms()); }
+
+std::vector<std::string> speech_fake::texts() const {
+    std::vector<std::string> out;
+    for (const auto& u : said)
+        out.push_back(u.text);
+    return out;
+}

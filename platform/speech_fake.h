@@ -1,0 +1,30 @@
+// A speech binding for tests: it records each utterance with its time on the clock in use
+// and its priority, and each cancel, and may refuse as a service that is gone.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/speech.h"
+
+// One utterance: its UTF-8 text, its priority and the clock's reading when it was said.
+struct speech_utterance {
+    std::string text;
+    speech_priority priority;
+    long ms;
+};
+
+struct speech_fake : speech_device {
+    // Whether a service answers and takes the utterances.
+    bool answers = true;
+    int opens = 0;
+    std::vector<speech_utterance> said;
+    // The clock's reading at each cancel, and at each say (which cancels too).
+    std::vector<long> cancels;
+
+    bool open() override;
+    bool say(const char* text, speech_priority priority) override;
+    void cancel() override;
+    // The texts said, in order.
+    std::vector<std::string> texts() const;
+};
