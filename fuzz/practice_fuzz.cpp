@@ -46,8 +46,8 @@ static void check_record(const practice_record& r) {
     check(r.pace_tenths == PRACTICE_FREE_PACE || (r.pace_tenths >= 1 && r.pace_tenths <= PRACTICE_MAX_PACE));
     check(r.ms >= 0 && r.ms <= PRACTICE_MAX_MS);
     check(r.corrections >= 0 && r.corrections <= PRACTICE_MAX_CORRECTIONS);
-    check(r.characters >= 1 && r.characters <= PRACTICE_MAX_KEYS);
-    check(r.errors >= 0 && r.errors <= 2 * PRACTICE_MAX_KEYS);
+    check(r.characters >= 1 && r.characters <= ALIGN_MAX_KEYS);
+    check(r.errors >= 0 && r.errors <= 2 * ALIGN_MAX_KEYS);
     int accuracy = practice_accuracy(r.characters, r.errors);
     check(accuracy >= 0 && accuracy <= 100);
     char line[PRACTICE_RECORD_SIZE];

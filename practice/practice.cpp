@@ -155,7 +155,7 @@ static char record_path[PRACTICE_PATH_SIZE];
 // The figures of each item, as the choice screen last read them.
 static practice_figures figures[PRACTICE_ITEMS];
 // The alignment of the last line's result.
-static practice_alignment result_alignment;
+static key_alignment result_alignment;
 static bool records_kept = true;
 static bool not_kept_told = false;
 static bool entered_from_menu = false;
@@ -363,12 +363,12 @@ static void align_cell(int at, int* row, int* col) {
 // The stretch of the line and what was typed, aligned, in rows of ALIGN_WIDTH, errors
 // marked; the rest of the line, not typed, follows on the line's row alone. The rows it
 // takes.
-static int draw_alignment(const practice_alignment& alignment, const char* rest) {
+static int draw_alignment(const key_alignment& alignment, const char* rest) {
     int at = 0;
     for (; at < alignment.count; ++at) {
         int row, col;
         align_cell(at, &row, &col);
-        const practice_column& c = alignment.column[at];
+        const align_column& c = alignment.column[at];
         con_set_attr(NORMAL_ATTR);
         con_goto(row, col);
         con_putc(c.expected ? static_cast<unsigned char>(c.expected) : ' ');
@@ -388,7 +388,7 @@ static int draw_alignment(const practice_alignment& alignment, const char* rest)
 
 // The keys of the line missed most, each as "α (2)", the space and the tonos by their names,
 // into text.
-static void missed_text(const practice_alignment& alignment, char text[TEXT_SIZE]) {
+static void missed_text(const key_alignment& alignment, char text[TEXT_SIZE]) {
     practice_miss most[PRACTICE_MISSED_MOST];
     int told = practice_missed_most(alignment, most);
     std::snprintf(text, TEXT_SIZE, "%s", told > 0 ? "" : NO_MISSES);
@@ -439,8 +439,8 @@ static practice_step show_result(const practice_item& item, int tenths, const pr
     char stretch[PRACTICE_LINE_LENGTH + 1];
     std::snprintf(stretch, sizeof stretch, "%.*s", t.stretch, t.line);
     bool early = t.line[t.stretch] != 0;
-    practice_alignment& alignment = result_alignment;
-    practice_align(stretch, t.typed, &alignment);
+    key_alignment& alignment = result_alignment;
+    align_keys(stretch, t.typed, &alignment);
     practice_score s = practice_count(alignment);
     keep_record(item, tenths, t, s, early);
 
@@ -513,7 +513,7 @@ static practice_step timed_line(const practice_item& item, int tenths, const cha
         return practice_step::back;
     // The stretch that was typed for, or, where the typing stopped before, the characters
     // whose cycles were over.
-    int stretch = practice_typed_stretch(line, r.typed);
+    int stretch = align_typed_stretch(line, r.typed);
     *t = {line, stretch > r.done ? stretch : r.done, r.typed, pause_clock() - start, 0};
     return practice_step::next;
 }

@@ -66,17 +66,17 @@ static std::string line_of(const practice_words& words, const practice_item& ite
 }
 
 // The alignment of a line and what was typed, both cp737.
-static practice_alignment align(const std::string& line, const std::string& typed) {
-    practice_alignment a;
-    practice_align(line.c_str(), typed.c_str(), &a);
+static key_alignment align(const std::string& line, const std::string& typed) {
+    key_alignment a;
+    align_keys(line.c_str(), typed.c_str(), &a);
     return a;
 }
 
 // The two rows of an alignment as UTF-8, '_' where a column has no character.
-static std::pair<std::string, std::string> rows_of(const practice_alignment& alignment) {
+static std::pair<std::string, std::string> rows_of(const key_alignment& alignment) {
     std::string expected, typed;
     for (int k = 0; k < alignment.count; ++k) {
-        const practice_column& c = alignment.column[k];
+        const align_column& c = alignment.column[k];
         expected += c.expected ? std::string(1, c.expected) : "_";
         typed += c.typed ? std::string(1, c.typed) : "_";
     }
@@ -122,14 +122,14 @@ TEST(PracticeScore, AlignmentTakesNoMoreKeysThanADrillKeeps) {
         std::string line, typed;
         int columns, right, errors;
     } cases[] = {
-        {std::string(60, 'a'), std::string(200, 'a'), PRACTICE_MAX_KEYS, 60, 60},
-        {std::string(200, 'a'), std::string(200, 'b'), PRACTICE_MAX_KEYS, 0, PRACTICE_MAX_KEYS},
-        {std::string(PRACTICE_MAX_KEYS, 'a'), "", PRACTICE_MAX_KEYS, 0, PRACTICE_MAX_KEYS},
+        {std::string(60, 'a'), std::string(200, 'a'), ALIGN_MAX_KEYS, 60, 60},
+        {std::string(200, 'a'), std::string(200, 'b'), ALIGN_MAX_KEYS, 0, ALIGN_MAX_KEYS},
+        {std::string(ALIGN_MAX_KEYS, 'a'), "", ALIGN_MAX_KEYS, 0, ALIGN_MAX_KEYS},
         {"", "", 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.line.size()) + " / " + std::to_string(c.typed.size()));
-        practice_alignment a = align(c.line, c.typed);
+        key_alignment a = align(c.line, c.typed);
         EXPECT_EQ(a.count, c.columns);
         practice_score s = practice_count(a);
         EXPECT_EQ(s.right, c.right);
@@ -194,7 +194,7 @@ TEST(PracticeScore, TheStretchTypedForIsWhatAlignsWithTheTypedText) {
         {"καλή μέρα", "", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(practice_typed_stretch(cp737_of(c.line).c_str(), cp737_of(c.typed).c_str()), c.stretch)
+        EXPECT_EQ(align_typed_stretch(cp737_of(c.line).c_str(), cp737_of(c.typed).c_str()), c.stretch)
             << c.line << " / " << c.typed;
 }
 

@@ -32,7 +32,7 @@ constexpr const char* EARLY_NAME = "early";
 // each after a space.
 constexpr std::size_t LONGEST_LINE = WHEN_LENGTH + 1 + (PRACTICE_ITEM_SIZE - 1) + 1 + 4 + 1 + 3 + 1 + 3 + 1 + 8 +
                                      1 + 5 + 1 + 5 + 1;
-static_assert(LONGEST_LINE < PRACTICE_RECORD_SIZE && PRACTICE_MAX_KEYS <= 999 && 2 * PRACTICE_MAX_KEYS <= 999 &&
+static_assert(LONGEST_LINE < PRACTICE_RECORD_SIZE && ALIGN_MAX_KEYS <= 999 && 2 * ALIGN_MAX_KEYS <= 999 &&
               PRACTICE_MAX_MS <= 99999999 && PRACTICE_MAX_CORRECTIONS <= 99999);
 
 int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZE]) {
@@ -145,8 +145,8 @@ bool practice_record_parse(const char* line, std::size_t n, practice_record* r) 
         return false;
     bool free = read_word(&at, end, FREE_PACE_NAME);
     if ((!free && (!read_count(&at, end, PRACTICE_MAX_PACE, &pace) || pace < 1)) || !read_byte(&at, end, ' ') ||
-        !read_count(&at, end, PRACTICE_MAX_KEYS, &chars) || !read_byte(&at, end, ' ') ||
-        !read_count(&at, end, 2 * PRACTICE_MAX_KEYS, &errors))
+        !read_count(&at, end, ALIGN_MAX_KEYS, &chars) || !read_byte(&at, end, ' ') ||
+        !read_count(&at, end, 2 * ALIGN_MAX_KEYS, &errors))
         return false;
     // The first edition's line ends here: a timed line, typed to its end; the second's
     // goes on with the time, the corrections and how the line ended.

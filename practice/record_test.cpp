@@ -160,7 +160,7 @@ TEST(PracticeRecord, ReaderSkipsEveryLineThatDoesNotParse) {
 // A record whose counts no line can have is damaged: it is skipped, and no figure is made
 // of it.
 TEST(PracticeRecord, CountsBeyondWhatALineCanHaveMarkADamagedRecord) {
-    const std::string chars = std::to_string(PRACTICE_MAX_KEYS), errors = std::to_string(2 * PRACTICE_MAX_KEYS);
+    const std::string chars = std::to_string(ALIGN_MAX_KEYS), errors = std::to_string(2 * ALIGN_MAX_KEYS);
     // the line, whether it is a record
     const struct {
         std::string line;
@@ -171,8 +171,8 @@ TEST(PracticeRecord, CountsBeyondWhatALineCanHaveMarkADamagedRecord) {
         {"2026-12-24T10:30:00 3 4 99999999999999999999999999 0", false},
         {"2026-12-24T10:30:00 3 4 60 2147483647", false},
         {"2026-12-24T10:30:00 3 2147483647 60 0", false},
-        {"2026-12-24T10:30:00 3 4 " + std::to_string(PRACTICE_MAX_KEYS + 1) + " 0", false},
-        {"2026-12-24T10:30:00 3 4 60 " + std::to_string(2 * PRACTICE_MAX_KEYS + 1), false},
+        {"2026-12-24T10:30:00 3 4 " + std::to_string(ALIGN_MAX_KEYS + 1) + " 0", false},
+        {"2026-12-24T10:30:00 3 4 60 " + std::to_string(2 * ALIGN_MAX_KEYS + 1), false},
         {"2026-12-24T10:30:00 3 " + std::to_string(PRACTICE_MAX_PACE + 1) + " 60 0", false},
         {"2026-12-24T10:30:00 3 4 -60 0", false},
         {"2026-12-24T10:30:00 3 4 +60 0", false},

@@ -1,6 +1,6 @@
-// The sums of a practice line: what was typed aligned with the line by the fewest
-// changes, the stretch of the line it stands for, the errors and accuracy, the keys missed
-// most and the speed, timed or one's own, in characters and words a minute.
+// The sums of a practice line, over its alignment with what was typed: the errors and
+// accuracy, the keys missed most and the speed, timed or one's own, in characters and
+// words a minute.
 #include "practice/score.h"
 
 #include <cstdint>
@@ -12,77 +12,10 @@
 // Characters of a word, for the speed.
 constexpr int WORD_CHARACTERS = 5;
 
-// cost[i][j]: fewest changes from the first i characters of the line to the first j typed.
-// No count exceeds the two lengths together, which a byte holds.
-static unsigned char score_cost[PRACTICE_MAX_KEYS + 1][PRACTICE_MAX_KEYS + 1];
-static_assert(2 * PRACTICE_MAX_KEYS <= 255);
-
-// The length of text, at most PRACTICE_MAX_KEYS.
-static int keys_length(const char* text) {
-    int n = 0;
-    while (n < PRACTICE_MAX_KEYS && text[n])
-        ++n;
-    return n;
-}
-
-static int smallest(int a, int b) { return a < b ? a : b; }
-
-// Fills score_cost for the first n characters of expected and the first m typed.
-static void fill_cost(const char* expected, int n, const char* typed, int m) {
-    auto& cost = score_cost;
-    for (int i = 0; i <= n; ++i)
-        cost[i][0] = static_cast<unsigned char>(i);
-    for (int j = 0; j <= m; ++j)
-        cost[0][j] = static_cast<unsigned char>(j);
-    for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= m; ++j)
-            cost[i][j] = static_cast<unsigned char>(
-                smallest(cost[i - 1][j - 1] + (expected[i - 1] == typed[j - 1] ? 0 : 1),
-                         smallest(cost[i - 1][j] + 1, cost[i][j - 1] + 1)));
-}
-
-int practice_typed_stretch(const char* line, const char* typed) {
-    const int n = keys_length(line), m = keys_length(typed);
-    fill_cost(line, n, typed, m);
-    int best = 0;
-    for (int i = 1; i <= n; ++i)
-        if (score_cost[i][m] <= score_cost[best][m])
-            best = i;
-    return best;
-}
-
-void practice_align(const char* expected, const char* typed, practice_alignment* out) {
-    const int n = keys_length(expected), m = keys_length(typed);
-    auto& cost = score_cost;
-    fill_cost(expected, n, typed, m);
-    // Back from the end: a pair where it costs no more, else a missed key, else an extra
-    // one. The columns are found last first, so they are put in from the end.
-    int i = n, j = m;
-    int count = 0;
-    practice_column* column = out->column;
-    const int last = 2 * PRACTICE_MAX_KEYS - 1;
-    while (i > 0 || j > 0) {
-        practice_column& c = column[last - count++];
-        if (i > 0 && j > 0 && cost[i][j] == cost[i - 1][j - 1] + (expected[i - 1] == typed[j - 1] ? 0 : 1)) {
-            c = {expected[i - 1], typed[j - 1]};
-            --i;
-            --j;
-        } else if (i > 0 && cost[i][j] == cost[i - 1][j] + 1) {
-            c = {expected[i - 1], 0};
-            --i;
-        } else {
-            c = {0, typed[j - 1]};
-            --j;
-        }
-    }
-    std::memmove(column, column + last + 1 - count, static_cast<std::size_t>(count) * sizeof *column);
-    out->count = count;
-}
-
-practice_score practice_count(const practice_alignment& alignment) {
+practice_score practice_count(const key_alignment& alignment) {
     practice_score s{0, 0, 0};
     for (int k = 0; k < alignment.count; ++k) {
-        const practice_column& c = alignment.column[k];
+        const align_column& c = alignment.column[k];
         if (c.expected)
             ++s.characters;
         if (c.expected && c.expected == c.typed)
@@ -102,7 +35,7 @@ int practice_accuracy(int characters, int errors) {
     return static_cast<int>((200 * good + c) / (2 * c));
 }
 
-int practice_missed_most(const practice_alignment& alignment, practice_miss most[PRACTICE_MISSED_MOST]) {
+int practice_missed_most(const key_alignment& alignment, practice_miss most[PRACTICE_MISSED_MOST]) {
     // Each missed character with its count, in the order first met: at most one for each
     // byte value.
     practice_miss missed[256];
@@ -116,7 +49,7 @@ int practice_missed_most(const practice_alignment& alignment, practice_miss most
         ++missed[at].count;
     };
     for (int k = 0; k < alignment.count; ++k) {
-        const practice_column& c = alignment.column[k];
+        const align_column& c = alignment.column[k];
         if (!c.expected || c.expected == c.typed)
             continue;
         bool tonos = is_tonos_vowel(c.expected);

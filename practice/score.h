@@ -1,36 +1,11 @@
-// The sums of a practice line: what was typed aligned with the line, the errors, the
+// The sums of a practice line, over its alignment with what was typed: the errors, the
 // accuracy, the keys missed most and the speed.
 #pragma once
 
-#include "drill/drill.h"
+#include "drill/align.h"
 
-// The most characters of a line, and of what was typed, that are aligned: as many as a
-// drill keeps.
-constexpr int PRACTICE_MAX_KEYS = TYPED_BUFFER_SIZE - 1;
 // The most keys missed most that are told.
 constexpr int PRACTICE_MISSED_MOST = 3;
-
-// One column of the alignment: the line's character and the typed one; 0 where one of
-// them has none (a key missed, or a key too many).
-struct practice_column {
-    char expected;
-    char typed;
-};
-
-// The columns of an alignment, in order.
-struct practice_alignment {
-    int count;
-    practice_column column[2 * PRACTICE_MAX_KEYS];
-};
-
-// The alignment with the fewest changes (missed, extra or wrong keys) that turns the line
-// into what was typed, into out; of equal ones, the one that keeps wrong keys in place.
-// Of either text only the first PRACTICE_MAX_KEYS characters count.
-void practice_align(const char* expected, const char* typed, practice_alignment* out);
-
-// The stretch of a line, from its start, that what was typed stands for: the characters
-// of the line that align with it with the fewest changes, of equal ones the longest.
-int practice_typed_stretch(const char* line, const char* typed);
 
 // The figures of one line.
 struct practice_score {
@@ -38,7 +13,7 @@ struct practice_score {
     int right;       // typed as they stand in the line
     int errors;      // keys missed, too many or wrong
 };
-practice_score practice_count(const practice_alignment& alignment);
+practice_score practice_count(const key_alignment& alignment);
 // Per cent of the line without errors, rounded, never below 0.
 int practice_accuracy(int characters, int errors);
 
@@ -53,7 +28,7 @@ struct practice_miss {
 // first. Their number. An accented vowel takes two keys, the tonos and the vowel's: a
 // vowel typed without its tonos (or with one it does not take) missed the tonos key, one
 // typed as another vowel the vowel's key, a vowel not typed at all both.
-int practice_missed_most(const practice_alignment& alignment, practice_miss most[PRACTICE_MISSED_MOST]);
+int practice_missed_most(const key_alignment& alignment, practice_miss most[PRACTICE_MISSED_MOST]);
 // Tenths of a word (five characters) a minute: the right characters over the time the
 // line took to show at pace_tenths. An accented vowel takes two showings.
 int practice_wpm_tenths(const char* line, int right, int pace_tenths);
