@@ -1,0 +1,109 @@
+#include "drill/result_reading.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "console/key_names.h"
+#include "platform/cp737.h"
+
+// The figures of a drill: right characters, characters of the text, mistakes.
+constexpr const char* FIGURES_FORMAT = u8"Σωστά %d από %d, λάθη %d.\n"_cp737;
+constexpr const char* NOTHING_TYPED = u8"Δεν γράψατε τίποτα.\n"_cp737;
+// A word with mistakes, then each mistake: a key for another, a key missed, a key too many.
+constexpr const char* WORD_FORMAT = u8"Στη λέξη %s: "_cp737;
+constexpr const char* WRONG_FORMAT = u8"%s αντί για %s"_cp737;
+constexpr const char* MISSED_FORMAT = u8"λείπει %s"_cp737;
+constexpr const char* EXTRA_FORMAT = u8"περιττό %s"_cp737;
+constexpr const char* MORE_FORMAT = u8"Και λάθη σε %d ακόμα λέξεις.\n"_cp737;
+
+// Appends a formatted text to out, cut where it is full.
+template <typename... A>
+static void append(char* out, int size, const char* format, A... args) {
+    int used = static_cast<int>(std::strlen(out));
+    if (used + 1 < size)
+        std::snprintf(out + used, static_cast<std::size_t>(size - used), format, args...);
+}
+
+// The name of a key, or the key itself when it has none.
+static void name_of(char c, char name[KEY_NAME_SIZE]) {
+    if (!key_name(c, name)) {
+        name[0] = c;
+        name[1] = 0;
+    }
+}
+
+// One mistake of a column.
+static void read_column(const align_column& c, char* out, int size) {
+    char expected[KEY_NAME_SIZE], typed[KEY_NAME_SIZE];
+    name_of(c.expected, expected);
+    name_of(c.typed, typed);
+    if (c.expected && c.typed)
+        append(out, size, WRONG_FORMAT, typed, expected);
+    else if (c.expected)
+        append(out, size, MISSED_FORMAT, expected);
+    else
+        append(out, size, EXTRA_FORMAT, typed);
+}
+
+void read_mistakes(const key_alignment& alignment, char* out, int size) {
+    if (size > 0)
+        out[0] = 0;
+    int words_read = 0, words_left = 0;
+    // Each word: its columns from first to the one after its closing space.
+    for (int first = 0; first < alignment.count;) {
+        int end = first;
+        while (end < alignment.count && alignment.column[end].expected != ' ')
+            ++end;
+        if (end < alignment.count)
+            ++end;
+        char word[ALIGN_MAX_KEYS + 1];
+        int letters = 0, mistakes = 0;
+        for (int k = first; k < end; ++k) {
+            const align_column& c = alignment.column[k];
+            if (c.expected && c.expected != ' ')
+                word[letters++] = c.expected;
+            mistakes += c.expected != c.typed;
+        }
+        word[letters] = 0;
+        if (mistakes > 0 && words_read == READ_MISTAKE_WORDS) {
+            ++words_left;
+        } else if (mistakes > 0) {
+            ++words_read;
+            append(out, size, WORD_FORMAT, word);
+            int told = 0;
+            for (int k = first; k < end; ++k) {
+                const align_column& c = alignment.column[k];
+                if (c.expected == c.typed)
+                    continue;
+                if (told++ > 0)
+                    append(out, size, ", ");
+                read_column(c, out, size);
+            }
+            append(out, size, ".\n");
+        }
+        first = end;
+    }
+    if (words_left > 0)
+        append(out, size, MORE_FORMAT, words_left);
+}
+
+void read_drill_result(const char* expected, const char* typed, char* out, int size) {
+    static key_alignment alignment;
+    align_keys(expected, typed, &alignment);
+    int characters = 0, right = 0, mistakes = 0;
+    for (int k = 0; k < alignment.count; ++k) {
+        const align_column& c = alignment.column[k];
+        characters += c.expected != 0;
+        right += c.expected != 0 && c.expected == c.typed;
+        mistakes += c.expected != c.typed;
+    }
+    static char mistakes_text[RESULT_READING_SIZE];
+    read_mistakes(alignment, mistakes_text, sizeof mistakes_text);
+    if (size > 0)
+        out[0] = 0;
+    if (*typed == 0)
+        append(out, size, NOTHING_TYPED);
+    append(out, size, FIGURES_FORMAT, right, characters, mistakes);
+    if (*typed != 0)
+        append(out, size, "%s", mistakes_text);
+}

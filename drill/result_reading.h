@@ -1,0 +1,17 @@
+// What is read aloud of a result: the figures first, then each mistake in its word
+// ("στη λέξη κόλπος: πι αντί για όμικρον"), not the two lines character by character.
+#pragma once
+
+#include "drill/align.h"
+
+// Room for the reading of a result.
+constexpr int RESULT_READING_SIZE = 4096;
+// The most words whose mistakes are read one by one; the rest are counted.
+constexpr int READ_MISTAKE_WORDS = 10;
+
+// The mistakes of an alignment, word by word, into out (size bytes, cp737, cut where it is
+// full): a mistake on a space belongs to the word before it.
+void read_mistakes(const key_alignment& alignment, char* out, int size);
+// The result of a drill: how many of the text's characters were typed right and how many
+// mistakes were made, then the mistakes, into out (size bytes, cp737).
+void read_drill_result(const char* expected, const char* typed, char* out, int size);

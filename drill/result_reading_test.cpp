@@ -1,0 +1,48 @@
+#include "drill/result_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "testing/fixtures.h"
+
+// The reading of a drill's result for UTF-8 texts, as UTF-8.
+static std::string reading_of(const std::string& expected, const std::string& typed, int size = RESULT_READING_SIZE) {
+    std::string out(static_cast<std::size_t>(size), '\x7f');
+    read_drill_result(cp737_of(expected).c_str(), cp737_of(typed).c_str(), out.data(), size);
+    return utf8_of(out.c_str(), true);
+}
+
+TEST(ResultReading, FiguresFirstThenEachMistakeInItsWord) {
+    // text, typed, what is read
+    const std::string cases[][3] = {
+        {"καλά κακά", "καλά κακά", "Σωστά 9 από 9, λάθη 0.\n"},
+        {"κόλπος και", "κόλοος και", "Σωστά 9 από 10, λάθη 1.\nΣτη λέξη κόλπος: όμικρον αντί για πι.\n"},
+        // A key missed and one too many, in two words; the tonos key and the space by name.
+        {"ραρ σς", "ρρ σσς", "Σωστά 5 από 6, λάθη 2.\nΣτη λέξη ραρ: λείπει άλφα.\nΣτη λέξη σς: περιττό σίγμα.\n"},
+        {"ά β", "α;β", "Σωστά 1 από 3, λάθη 2.\nΣτη λέξη ά: άλφα αντί για άλφα με τόνο, τόνος αντί για διάστημα.\n"},
+        {"φξ", "", "Δεν γράψατε τίποτα.\nΣωστά 0 από 2, λάθη 2.\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(reading_of(c[0], c[1]), c[2]) << c[0] << " / " << c[1];
+}
+
+TEST(ResultReading, WordsBeyondTheFirstTenAreCounted) {
+    std::string text, typed;
+    for (int i = 0; i < 13; ++i) {
+        text += "φξ ";
+        typed += "φφ ";
+    }
+    std::string read = reading_of(text, typed);
+    EXPECT_EQ(read.find("Σωστά 26 από 39, λάθη 13.\nΣτη λέξη φξ: φι αντί για ξι.\n"), 0u) << read;
+    EXPECT_NE(read.find("Και λάθη σε 3 ακόμα λέξεις.\n"), std::string::npos) << read;
+    std::size_t words = 0;
+    for (std::size_t at = read.find("Στη λέξη"); at != std::string::npos; at = read.find("Στη λέξη", at + 1))
+        ++words;
+    EXPECT_EQ(words, static_cast<std::size_t>(READ_MISTAKE_WORDS));
+    // A reading cut at its room ends within it.
+    std::string out(40, '\x7f');
+    read_drill_result(cp737_of(text).c_str(), cp737_of(typed).c_str(), out.data(), 20);
+    EXPECT_EQ(std::strlen(out.c_str()), 19u);
+}
