@@ -6,12 +6,14 @@
 
 #include "console/caps.h"
 #include "console/console.h"
+#include "console/key_names.h"
 #include "console/layout.h"
 #include "drill/convert.h"
 #include "drill/drill_table.h"
 #include "drill/pause.h"
 #include "drill/tone.h"
 #include "platform/cp737.h"
+#include "platform/speech.h"
 
 char typed_buffer[TYPED_BUFFER_SIZE];
 
@@ -156,6 +158,17 @@ static bool show_char(char c, bool* tonos_shown) {
     return true;
 }
 
+// Says the name of what the box shows, over what was being said: the tonos for the first
+// showing of an accented vowel, then the vowel; the space by its name.
+static void say_shown(char c, bool advance) {
+    if (!current_speech())
+        return;
+    char shown = !advance ? TONOS_KEY : is_tonos_vowel(c) ? plain_vowel(c) : c;
+    char name[KEY_NAME_SIZE];
+    if (key_name(shown, name))
+        speech_say(name, speech_priority::key);
+}
+
 // The character until its deadline, the tone until its own, then the empty box until the
 // cycle's end, all counted from the cycle's start, so that a phase that ran late is made
 // up by the next one. The box stays empty as long as the character was shown. The terminal
@@ -201,6 +214,10 @@ drill_result drill_text(const char* text, bool endless, int pace_tenths, drill_k
         if (*at == 0)
             at = text;
         bool advance = show_char(*at, &tonos_shown);
+        // The name starts as the character is seen; the deadlines of the cycle stay where
+        // they are, however long the speech took to start.
+        con_show();
+        say_shown(*at, advance);
         drill_end end = drill_end::finished;
         if (pace(cycle_start, show_ms, keys, &end)) {
             if (end != drill_end::finished)

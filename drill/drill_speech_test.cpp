@@ -1,0 +1,105 @@
+// The drill when the tutor speaks: each character named as the box shows it, the drill's
+// schedule the same to the millisecond.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "console/caps_fake.h"
+#include "console/terminal_fake.h"
+#include "drill/drill.h"
+#include "drill/tone_fake.h"
+#include "platform/clock_fake.h"
+#include "platform/cp737.h"
+#include "platform/speech_fake.h"
+#include "testing/fixtures.h"
+
+// A terminal that notes the time at which the box's middle line changes on the screen.
+struct box_watching_terminal : terminal_fake {
+    clock_fake* clock = nullptr;
+    std::string last;
+    // Each line the box showed with a character (not empty), and when it was first seen.
+    std::vector<std::pair<std::string, long>> showings;
+    void show(const std::uint16_t* cells, int cursor) override {
+        terminal_fake::show(cells, cursor);
+        std::string line;
+        for (int c = 32; c <= 44; ++c) {
+            char utf8[4];
+            line.append(utf8, utf8_encode(CP737_TO_UNICODE[cells[22 * SCREEN_COLS + c - 1] & 0xFF], utf8));
+        }
+        if (line != last && line != "║           ║")
+            showings.push_back({line, clock->now});
+        last = line;
+    }
+};
+
+struct DrillSpeechTest : ::testing::Test {
+    box_watching_terminal term;
+    clock_fake clock;
+    tone_fake tone;
+    caps_fake caps;
+    speech_fake speech;
+
+    void SetUp() override {
+        term.clock = &clock;
+        terminal_use(&term);
+        clock_use(&clock);
+        tone_use(&tone);
+        caps_use(&caps);
+    }
+    void TearDown() override {
+        speech_use(nullptr);
+        caps_use(nullptr);
+        tone_use(nullptr);
+        clock_use(nullptr);
+        terminal_use(nullptr);
+    }
+    // The deadlines of a drill over text, with speech on or off.
+    std::vector<long> deadlines_of(const char* text, bool speaking) {
+        speech_use(speaking ? &speech : nullptr);
+        clock.deadlines.clear();
+        clock.now = 0;
+        drill_text(text, false);
+        return clock.deadlines;
+    }
+};
+
+TEST_F(DrillSpeechTest, NamesEachCharacterAsTheBoxShowsIt) {
+    speech_use(&speech);
+    drill_text(u8"άς 7,ϊ"_cp737, false);
+    EXPECT_EQ(speech.texts(), (std::vector<std::string>{"τόνος", "άλφα", "τελικό σίγμα", "διάστημα", "εφτά", "κόμμα",
+                                                        "γιώτα με διαλυτικά"}));
+    ASSERT_EQ(term.showings.size(), speech.said.size());
+    for (std::size_t i = 0; i < speech.said.size(); ++i) {
+        SCOPED_TRACE(term.showings[i].first);
+        EXPECT_EQ(speech.said[i].priority, speech_priority::key);
+        // Named within 20 ms of the showing, and never before it.
+        EXPECT_GE(speech.said[i].ms, term.showings[i].second);
+        EXPECT_LE(speech.said[i].ms, term.showings[i].second + 20);
+    }
+    // Each name stops the one before it.
+    EXPECT_EQ(speech.cancels.size(), speech.said.size());
+}
+
+TEST_F(DrillSpeechTest, SpeechDoesNotMoveTheScheduleByAMillisecond) {
+    const char* text = u8"φγ ξη άλ"_cp737;
+    std::vector<long> silent = deadlines_of(text, false);
+    ASSERT_FALSE(silent.empty());
+    EXPECT_EQ(deadlines_of(text, true), silent);
+    // A service that takes its time to take each name: the cycles keep their deadlines.
+    struct slow_speech : speech_fake {
+        clock_fake* clock;
+        bool say(const char* t, speech_priority p) override {
+            clock->now += 40;
+            return speech_fake::say(t, p);
+        }
+    } slow;
+    slow.clock = &clock;
+    speech_use(&slow);
+    clock.deadlines.clear();
+    clock.now = 0;
+    drill_text(text, false);
+    EXPECT_EQ(clock.deadlines, silent);
+    EXPECT_EQ(slow.said.size(), 9u);
+}
