@@ -102,8 +102,14 @@ static void read_diagram(reading* r, const char* line) {
         }
         at = next;
         char name[KEY_NAME_SIZE];
-        // The diagrams show the key of the tonos by its apostrophe.
-        if (count != 1 || !key_name(key == '\'' ? TONOS_KEY : key, name))
+        // A key with two characters is the map's, its Latin letter and then its Greek one,
+        // which is said: there ; is the question mark. The diagrams show the key of the
+        // tonos by its apostrophe.
+        if (count == 2 && key == ';')
+            key = '?';
+        if (key == '\'')
+            key = TONOS_KEY;
+        if (count < 1 || count > 2 || !key_name(key, name))
             continue;
         if (keys++ > 0)
             std::strcat(names, LIST_SEPARATOR);
@@ -143,6 +149,28 @@ static int row_key_length(const char* text) {
 // Whether a row stands alone: a key and its text, or columns, read across.
 static bool is_row(const char* text) { return row_key_length(text) > 0 || std::strstr(text, "   ") != nullptr; }
 
+// A column of a row: keys alone ("ζ", "4 5", "ρ τ") are said by name, other text as it is.
+static void read_column(reading* r, const char* from, const char* to) {
+    bool keys = true;
+    for (const char* c = from; c < to; c += 2)
+        keys = keys && *c != ' ' && (c + 1 == to || c[1] == ' ');
+    char name[KEY_NAME_SIZE];
+    for (const char* c = from; keys && c < to; c += 2)
+        keys = key_name(*c, name);
+    if (!keys) {
+        for (const char* c = from; c < to; ++c)
+            if (!(*c == ' ' && c[1] == ' '))
+                put(r, c, 1);
+        return;
+    }
+    for (const char* c = from; c < to; c += 2) {
+        key_name(*c, name);
+        if (c > from)
+            put(r, " ");
+        put(r, name);
+    }
+}
+
 static void read_row(reading* r, const char* text) {
     char name[KEY_NAME_SIZE];
     const char* rest = text;
@@ -154,20 +182,40 @@ static void read_row(reading* r, const char* text) {
     }
     while (*rest == ' ')
         ++rest;
+    // Column by column, the gaps said as commas.
     for (const char* c = rest; *c;) {
-        if (std::strncmp(c, "   ", COLUMN_GAP) == 0) {
-            while (*c == ' ')
-                ++c;
-            if (*c)
-                put(r, LIST_SEPARATOR);
-            continue;
-        }
-        if (!(*c == ' ' && c[1] == ' '))
-            put(r, c, 1);
-        ++c;
+        const char* end = std::strstr(c, "   ");
+        if (end == nullptr)
+            end = c + std::strlen(c);
+        read_column(r, c, end);
+        c = end;
+        while (*c == ' ')
+            ++c;
+        if (*c)
+            put(r, LIST_SEPARATOR);
     }
     r->open = true;
     end_sentence(r);
+}
+
+// A run of RULE_RUN or more of one mark (asterisks, dashes, dots) draws a rule or ends a
+// prompt: it becomes spaces.
+constexpr int RULE_RUN = 3;
+
+static bool is_mark(char c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    return b > ' ' && b < 0x80 && !((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'));
+}
+
+static void blank_rules(char* text, int n) {
+    for (int i = 0; i < n;) {
+        int j = i;
+        while (j < n && text[j] == text[i])
+            ++j;
+        if (is_mark(text[i]) && j - i >= RULE_RUN)
+            std::memset(text + i, ' ', static_cast<std::size_t>(j - i));
+        i = j;
+    }
 }
 
 void read_lines(const char* const lines[], int count, char* out, int size) {
@@ -188,6 +236,7 @@ void read_lines(const char* const lines[], int count, char* out, int size) {
         for (const char* c = line; *c && n < SCREEN_COLS; ++c)
             drawn[n++] = is_drawing_char(*c) ? ' ' : *c;
         drawn[n] = 0;
+        blank_rules(drawn, n);
         while (n > 0 && drawn[n - 1] == ' ')
             drawn[--n] = 0;
         int indent = 0;
@@ -242,4 +291,12 @@ void read_screen(int top, int left, int bottom, int right, char* out, int size) 
         ++count;
     }
     read_lines(lines, count, out, size);
+}
+
+void say_screen(int top, int left, int bottom, int right, speech_priority priority) {
+    if (!current_speech())
+        return;
+    static char text[SCREEN_READING_SIZE];
+    read_screen(top, left, bottom, right, text, sizeof text);
+    speech_say(text, priority);
 }

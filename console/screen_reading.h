@@ -4,6 +4,8 @@
 // across, each row as a sentence of its own.
 #pragma once
 
+#include "platform/speech.h"
+
 // The cp737 text to say for lines of cp737 text (each at most 80 characters), into out
 // (size bytes, cut where it is full): one sentence a line, each ended by a full stop
 // when it has no mark of its own; the lines of a paragraph run on, a word broken with a
@@ -11,3 +13,7 @@
 void read_lines(const char* const lines[], int count, char* out, int size);
 // The same for a rectangle of the grid (inclusive corners).
 void read_screen(int top, int left, int bottom, int right, char* out, int size);
+// Says a rectangle of the grid, when speech is in use: what read_screen makes of it.
+void say_screen(int top, int left, int bottom, int right, speech_priority priority);
+// Room for what is said of a whole screen.
+constexpr int SCREEN_READING_SIZE = SPEECH_TEXT_SIZE / 2;

@@ -55,9 +55,18 @@ TEST(ScreenReading, TurnsRowsIntoProse) {
           "    └───┴───┴───┘",
           "    │   │   │   │     κάτω σειρά"},
          "βασική σειρά: άλφα, νέο σίγμα, τόνος.\n"},
+        // The keyboard's map: the Greek letter of each key, the ; on Q the question mark.
+        {{"     │ Q ; │ W ς │ E ε │", "        │ , , │ ; ' │"},
+         "ερωτηματικό, τελικό σίγμα, έψιλον.\nκόμμα, τόνος.\n"},
+        // A table's columns of keys alone are said by name.
+        {{"  μικρό δάχτυλο    1            ;              α", "  δείκτης          4 5          ρ τ"},
+         "μικρό δάχτυλο, ένα, τόνος, άλφα.\nδείκτης, τέσσερα πέντε, ρο ταυ.\n"},
         // The page's header, with its columns.
         {{"ΕΙΣΑΓΩΓΗ Τι είναι η τυφλή πληκτρολόγηση                        ΣΕΛΙΔΑ  1 ΑΠΟ 10"},
          "ΕΙΣΑΓΩΓΗ Τι είναι η τυφλή πληκτρολόγηση, ΣΕΛΙΔΑ 1 ΑΠΟ 10.\n"},
+        // Runs of a mark draw a rule or end a prompt.
+        {{"******* Πρόβλημα στον εκτυπωτή *******", "Πατήστε ένα πλήκτρο...", "-----"},
+         "Πρόβλημα στον εκτυπωτή.\nΠατήστε ένα πλήκτρο.\n"},
         {{"", "   ", "══"}, ""},
     };
     for (const auto& [lines, read] : cases)

@@ -13,26 +13,8 @@
 #include "platform/clock_fake.h"
 #include "platform/cp737.h"
 #include "platform/speech_fake.h"
+#include "testing/box_watch.h"
 #include "testing/fixtures.h"
-
-// A terminal that notes the time at which the box's middle line changes on the screen.
-struct box_watching_terminal : terminal_fake {
-    clock_fake* clock = nullptr;
-    std::string last;
-    // Each line the box showed with a character (not empty), and when it was first seen.
-    std::vector<std::pair<std::string, long>> showings;
-    void show(const std::uint16_t* cells, int cursor) override {
-        terminal_fake::show(cells, cursor);
-        std::string line;
-        for (int c = 32; c <= 44; ++c) {
-            char utf8[4];
-            line.append(utf8, utf8_encode(CP737_TO_UNICODE[cells[22 * SCREEN_COLS + c - 1] & 0xFF], utf8));
-        }
-        if (line != last && line != "║           ║")
-            showings.push_back({line, clock->now});
-        last = line;
-    }
-};
 
 struct DrillSpeechTest : ::testing::Test {
     box_watching_terminal term;
@@ -78,8 +60,6 @@ TEST_F(DrillSpeechTest, NamesEachCharacterAsTheBoxShowsIt) {
         EXPECT_GE(speech.said[i].ms, term.showings[i].second);
         EXPECT_LE(speech.said[i].ms, term.showings[i].second + 20);
     }
-    // Each name stops the one before it.
-    EXPECT_EQ(speech.cancels.size(), speech.said.size());
 }
 
 TEST_F(DrillSpeechTest, SpeechDoesNotMoveTheScheduleByAMillisecond) {

@@ -11,10 +11,14 @@ constexpr const char* FIGURES_FORMAT = u8"Σωστά %d από %d, λάθη %d.\
 constexpr const char* NOTHING_TYPED = u8"Δεν γράψατε τίποτα.\n"_cp737;
 // A word with mistakes, then each mistake: a key for another, a key missed, a key too many.
 constexpr const char* WORD_FORMAT = u8"Στη λέξη %s: "_cp737;
+// Keys too many after the text's last word.
+constexpr const char* END_WORDS = u8"Στο τέλος: "_cp737;
 constexpr const char* WRONG_FORMAT = u8"%s αντί για %s"_cp737;
 constexpr const char* MISSED_FORMAT = u8"λείπει %s"_cp737;
 constexpr const char* EXTRA_FORMAT = u8"περιττό %s"_cp737;
 constexpr const char* MORE_FORMAT = u8"Και λάθη σε %d ακόμα λέξεις.\n"_cp737;
+// The text's end that nothing was typed for, as when a drill is ended early.
+constexpr const char* TAIL_FORMAT = u8"Δεν γράψατε τους τελευταίους %d χαρακτήρες.\n"_cp737;
 
 // Appends a formatted text to out, cut where it is full.
 template <typename... A>
@@ -69,7 +73,10 @@ void read_mistakes(const key_alignment& alignment, char* out, int size) {
             ++words_left;
         } else if (mistakes > 0) {
             ++words_read;
-            append(out, size, WORD_FORMAT, word);
+            if (letters > 0)
+                append(out, size, WORD_FORMAT, word);
+            else
+                append(out, size, END_WORDS);
             int told = 0;
             for (int k = first; k < end; ++k) {
                 const align_column& c = alignment.column[k];
@@ -87,23 +94,49 @@ void read_mistakes(const key_alignment& alignment, char* out, int size) {
         append(out, size, MORE_FORMAT, words_left);
 }
 
+// Mismatched columns of an alignment.
+static int mistakes_of(const key_alignment& alignment) {
+    int mistakes = 0;
+    for (int k = 0; k < alignment.count; ++k)
+        mistakes += alignment.column[k].expected != alignment.column[k].typed;
+    return mistakes;
+}
+
 void read_drill_result(const char* expected, const char* typed, char* out, int size) {
-    static key_alignment alignment;
-    align_keys(expected, typed, &alignment);
-    int characters = 0, right = 0, mistakes = 0;
-    for (int k = 0; k < alignment.count; ++k) {
-        const align_column& c = alignment.column[k];
-        characters += c.expected != 0;
-        right += c.expected != 0 && c.expected == c.typed;
-        mistakes += c.expected != c.typed;
+    // A drill ended early was typed against the start of its text only: of the text's
+    // starts, the one that the typed keys fit with the fewest mistakes is aligned, and the
+    // rest of the text is what was not typed.
+    static key_alignment alignment, best;
+    static char start[ALIGN_MAX_KEYS + 1];
+    int n = 0;
+    while (n < ALIGN_MAX_KEYS && expected[n])
+        ++n;
+    int best_mistakes = -1, best_length = 0;
+    for (int length = *typed ? 1 : 0; length <= n; ++length) {
+        std::memcpy(start, expected, static_cast<std::size_t>(length));
+        start[length] = 0;
+        align_keys(start, typed, &alignment);
+        int m = mistakes_of(alignment);
+        // Of equal fits the longer start: a key typed for another rather than one too many.
+        if (best_mistakes < 0 || m <= best_mistakes) {
+            best_mistakes = m;
+            best_length = length;
+            best = alignment;
+        }
     }
+    int right = 0;
+    for (int k = 0; k < best.count; ++k)
+        right += best.column[k].expected != 0 && best.column[k].expected == best.column[k].typed;
     static char mistakes_text[RESULT_READING_SIZE];
-    read_mistakes(alignment, mistakes_text, sizeof mistakes_text);
+    read_mistakes(best, mistakes_text, sizeof mistakes_text);
     if (size > 0)
         out[0] = 0;
     if (*typed == 0)
         append(out, size, NOTHING_TYPED);
-    append(out, size, FIGURES_FORMAT, right, characters, mistakes);
-    if (*typed != 0)
-        append(out, size, "%s", mistakes_text);
+    append(out, size, FIGURES_FORMAT, right, n, best_mistakes + n - best_length);
+    if (*typed == 0)
+        return;
+    append(out, size, "%s", mistakes_text);
+    if (best_length < n)
+        append(out, size, TAIL_FORMAT, n - best_length);
 }

@@ -13,5 +13,6 @@ constexpr int READ_MISTAKE_WORDS = 10;
 // full): a mistake on a space belongs to the word before it.
 void read_mistakes(const key_alignment& alignment, char* out, int size);
 // The result of a drill: how many of the text's characters were typed right and how many
-// mistakes were made, then the mistakes, into out (size bytes, cp737).
+// mistakes were made, then the mistakes, into out (size bytes, cp737). A drill ended early
+// is read against the start of its text that was typed, and the rest counted as not typed.
 void read_drill_result(const char* expected, const char* typed, char* out, int size);

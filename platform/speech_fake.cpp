@@ -10,13 +10,11 @@ bool speech_fake::open() {
 bool speech_fake::say(const char* text, speech_priority priority) {
     if (!answers)
         return false;
-    long now = current_clock()->now_ms();
-    cancels.push_back(now);
-    said.push_back({text, priority, now});
+    said.push_back({text, priority, current_clock()->now_ms()});
     return true;
 }
 
-void speech_fake::cancel() { cancels.push_back(current_clock()->now_ms()); }
+void speech_fake::cancel() { cancels.push_back(said.size()); }
 
 std::vector<std::string> speech_fake::texts() const {
     std::vector<std::string> out;

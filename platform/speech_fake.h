@@ -19,8 +19,9 @@ struct speech_fake : speech_device {
     bool answers = true;
     int opens = 0;
     std::vector<speech_utterance> said;
-    // The clock's reading at each cancel, and at each say (which cancels too).
-    std::vector<long> cancels;
+    // At each cancel, how many utterances had been said before it (a say stops what was
+    // being said by itself, and is not counted here).
+    std::vector<std::size_t> cancels;
 
     bool open() override;
     bool say(const char* text, speech_priority priority) override;

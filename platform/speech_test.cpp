@@ -42,7 +42,7 @@ TEST_F(SpeechTest, SaysTheTextAsUtf8WithItsPriorityAndTime) {
     EXPECT_EQ(speech.said[0].ms, 120);
     EXPECT_EQ(speech.said[1].text, "τρία");
     EXPECT_EQ(speech.said[1].priority, speech_priority::alert);
-    EXPECT_EQ(speech.cancels, (std::vector<long>{120, 130, 130}));
+    EXPECT_EQ(speech.cancels, (std::vector<std::size_t>{2}));
 }
 
 TEST_F(SpeechTest, ALongTextIsCutAtItsRoom) {
