@@ -9,6 +9,7 @@
 
 #include "console/caps.h"
 #include "console/terminal.h"
+#include "platform/speech.h"
 
 // The grid, row-major: character in the low byte, attribute in the high byte.
 static std::uint16_t cells[SCREEN_CELLS];
@@ -172,6 +173,7 @@ void con_bell() {
 }
 
 void con_restore() {
+    speech_end();
     caps_restore();
     con_show();
     if (term)

@@ -80,7 +80,7 @@ void con_show();
 void con_bell();
 // Every way out of the run comes here (the menu's and practice's j through main, a fatal
 // error, the clock, a signal): Caps Lock is put back as it was recorded, the grid is shown
-// a last time and the terminal given back.
+// a last time and the terminal given back; the speech, if any, stops.
 void con_restore();
 // Ends the run when a terminating signal waits: con_restore, then the signal ends the
 // process as its default would. The key waits call it; so does

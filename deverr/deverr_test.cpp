@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/terminal_fake.h"
 #include "platform/cp737.h"
+#include "platform/speech_fake.h"
 
 namespace {
 
@@ -461,3 +462,28 @@ TEST_F(DeviceErrorDialog, HelpTextsWhole) {
 }
 
 }  // namespace
+
+// With speech on: the box is read when it opens and when the help window gives it back,
+// not at the keys it ignores; the help window when it opens; an answer stops the reading.
+TEST_F(DeviceErrorDialog, ReadAloudWhenTheBoxAndItsHelpOpen) {
+    speech_fake speech;
+    speech_use(&speech);
+    EXPECT_EQ(run(disk(0, true, 0), {'x', 'H', ' ', 'q', 'R'}), DEVERR_RETRY);
+    speech_use(nullptr);
+    std::vector<std::string> said = speech.texts();
+    ASSERT_EQ(said.size(), 3u);
+    EXPECT_EQ(said[0],
+              "Πρόβλημα στον οδηγό δίσκου A:, κατά την εγγραφή. Η δισκέττα είναι προστατευμένη από εγγραφή.\n"
+              "κεφαλαίο αρ: Επανάληψη.\nκεφαλαίο εφ: Ακύρωση.\nκεφαλαίο έιτς: Βοήθεια.\nΔιαλέξτε =>.\n");
+    EXPECT_EQ(said[1].find("Πρόβλημα στον οδηγό δίσκου A:, κατά την εγγραφή.\nΔεν μπορεί να γίνει εγγραφή στη "
+                           "δισκέττα, γιατί είναι προστατευμένη."),
+              0u)
+        << said[1];
+    EXPECT_NE(said[1].find("Πατήστε ένα πλήκτρο για να επιστρέψετε στην προηγούμενη οθόνη.\n"), std::string::npos)
+        << said[1];
+    EXPECT_EQ(said[2], said[0]);
+    for (const auto& u : speech.said)
+        EXPECT_EQ(u.priority, speech_priority::alert);
+    // The help window's key, and the answer, each stop what was being read.
+    EXPECT_EQ(speech.cancels, (std::vector<std::size_t>{2, 3}));
+}

@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/screen_reading.h"
 #include "deverr/dialog_parts.h"
 #include "platform/cp737.h"
+#include "platform/speech.h"
 
 // The box's first line is FIRST_LINE, the device's words and FIRST_LINE_END.
 constexpr const char* FIRST_LINE = u8"Πρόβλημα στο"_cp737;
@@ -129,8 +131,14 @@ int critical_error_handler(const device_fault& fault) {
     con_get_pos(&row, &col);
     save_screen_area();
     describe_device(fault);
+    // The box is read when it opens and when the help window gives it back, not at each key
+    // it ignores.
+    bool opened = true;
     for (;;) {
         draw_box(fault);
+        if (opened)
+            say_screen(BOX_TOP, BOX_LEFT, BOX_BOTTOM, BOX_RIGHT, speech_priority::alert);
+        opened = false;
         const choice* c = find_choice(kbd_wait());
         if (c == nullptr)
             continue;
@@ -139,8 +147,10 @@ int critical_error_handler(const device_fault& fault) {
         con_show();
         if (c->answer == 0) {
             show_error_help(fault);
+            opened = true;
             continue;
         }
+        speech_cancel();
         restore_screen_area();
         con_set_attr(attr);
         con_goto(row, col);

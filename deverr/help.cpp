@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/screen_reading.h"
 #include "deverr/dialog_parts.h"
 #include "platform/cp737.h"
+#include "platform/speech.h"
 
 // The explanation of an error code and the advice paragraph shown after it.
 struct error_help_row {
@@ -184,6 +186,8 @@ void show_error_help(const device_fault& fault) {
     con_goto(PROMPT_ROW, TEXT_COL);
     con_puts(RETURN_PROMPT);
     con_goto_cursor(PROMPT_ROW, TEXT_COL + static_cast<int>(text_length(RETURN_PROMPT)));
+    say_screen(SAVED_TOP, SAVED_LEFT, SAVED_BOTTOM, SAVED_RIGHT, speech_priority::alert);
     kbd_wait();
+    speech_cancel();
     restore_screen_area();
 }

@@ -13,14 +13,26 @@ static sigset_t pipe_signal() {
     return set;
 }
 
-library_quiet quiet_begin() {
-    library_quiet q;
-    q.saved_stderr = dup(STDERR_FILENO);
+int stderr_away() {
+    int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null >= 0) {
         dup2(null, STDERR_FILENO);
         close(null);
     }
+    return saved;
+}
+
+void stderr_back(int saved) {
+    if (saved < 0)
+        return;
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+}
+
+library_quiet quiet_begin() {
+    library_quiet q;
+    q.saved_stderr = stderr_away();
     sigset_t set = pipe_signal();
     sigprocmask(SIG_BLOCK, &set, &q.saved_mask);
     return q;
@@ -32,8 +44,5 @@ void quiet_end(const library_quiet& q) {
     while (sigtimedwait(&set, nullptr, &no_wait) == SIGPIPE) {
     }
     sigprocmask(SIG_SETMASK, &q.saved_mask, nullptr);
-    if (q.saved_stderr < 0)
-        return;
-    dup2(q.saved_stderr, STDERR_FILENO);
-    close(q.saved_stderr);
+    stderr_back(q.saved_stderr);
 }

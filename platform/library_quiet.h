@@ -17,3 +17,8 @@ library_quiet quiet_begin();
 // Puts standard error back, takes away a SIGPIPE raised meanwhile and lets the signal
 // through again.
 void quiet_end(const library_quiet& q);
+
+// Sends standard error nowhere until stderr_back; the descriptor that stderr_back needs.
+int stderr_away();
+// Puts standard error back as stderr_away found it.
+void stderr_back(int saved);

@@ -1,6 +1,7 @@
 #include "platform/speech.h"
 
 #include "platform/cp737.h"
+#include "platform/speech_espeak.h"
 
 static speech_device* in_use;
 // Called once when the speech is lost for good.
@@ -64,4 +65,9 @@ void speech_say(const char* cp737_text, speech_priority priority) {
 void speech_cancel() {
     if (in_use)
         in_use->cancel();
+}
+
+void speech_end() {
+    speech_cancel();
+    espeak_release();
 }

@@ -56,3 +56,6 @@ void speech_on_loss(void (*told)());
 void speech_say_utf8(const char* text, speech_priority priority);
 // Stops what is being said, when speech is in use.
 void speech_cancel();
+// The end of the screen's run, on every way out: stops what is being said and gives
+// standard error back to the program's own messages.
+void speech_end();

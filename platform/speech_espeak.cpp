@@ -34,6 +34,8 @@ static bool ready;
 static bool unavailable;
 // The rate last set.
 static int rate_set = ESPEAK_RATE_NORMAL;
+// Standard error as the program had it, while it goes nowhere; -1 when it is in place.
+static int saved_stderr = -1;
 
 // Loads the library and starts it with the Greek voice.
 static bool start() {
@@ -54,6 +56,8 @@ struct espeak_device : speech_device {
         ready = start();
         quiet_end(q);
         unavailable = !ready;
+        if (ready && saved_stderr < 0)
+            saved_stderr = stderr_away();
         return ready;
     }
 
@@ -80,5 +84,12 @@ struct espeak_device : speech_device {
 };
 
 static espeak_device espeak_binding;
+
+void espeak_release() {
+    if (saved_stderr < 0)
+        return;
+    stderr_back(saved_stderr);
+    saved_stderr = -1;
+}
 
 speech_device* espeak_speech() { return &espeak_binding; }

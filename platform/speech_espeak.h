@@ -41,6 +41,11 @@ struct espeak_calls {
     int (*cancel)();
 };
 
+// Gives standard error back to the program: while the binding is in use the library's
+// thread, and the sound library under it, may write there at any moment, over the screen,
+// so it goes nowhere from the binding's start until the run gives the terminal back.
+void espeak_release();
+
 // Loads libespeak-ng and looks up its calls into calls; the library handle, or null when
 // it is missing or lacks one of them.
 void* espeak_load(espeak_calls* calls);

@@ -12,10 +12,13 @@
 #include "console/caps.h"
 #include "console/console.h"
 #include "console/layout.h"
+#include "console/screen_reading.h"
 #include "drill/convert.h"
 #include "drill/drill.h"
 #include "drill/pause.h"
+#include "drill/result_reading.h"
 #include "platform/cp737.h"
+#include "platform/speech.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"
@@ -254,6 +257,25 @@ static void read_figures() {
         con_clear_window(NOTE_ROW, 1, NOTE_ROW, SCREEN_COLS);
 }
 
+// Says the whole screen, a choice screen of the practice mode, over what was being said.
+static void say_whole_screen() { say_screen(1, 1, SCREEN_ROWS, SCREEN_COLS, speech_priority::text); }
+
+// Says a result: the heading, the figures (rows first to last), each mistake in its word,
+// then the footer's keys.
+static void say_result(int first, int last, const key_alignment& alignment) {
+    if (!current_speech())
+        return;
+    static char text[SCREEN_READING_SIZE + RESULT_READING_SIZE];
+    read_screen(1, 1, 1, SCREEN_COLS, text, sizeof text);
+    std::size_t used = std::strlen(text);
+    read_screen(first, 1, last, SCREEN_COLS, text + used, static_cast<int>(sizeof text - used));
+    used = std::strlen(text);
+    read_mistakes(alignment, text + used, static_cast<int>(sizeof text - used));
+    used = std::strlen(text);
+    read_screen(SCREEN_ROWS, 1, SCREEN_ROWS, SCREEN_COLS, text + used, static_cast<int>(sizeof text - used));
+    speech_say(text, speech_priority::text);
+}
+
 // The choice of the item: its index, or -1 to leave.
 static int choose_item() {
     draw_title();
@@ -278,10 +300,13 @@ static int choose_item() {
         not_kept_told = true;
     }
     draw_prompt(25, 1, PRACTICE_ITEMS);
+    say_whole_screen();
     kbd_flush();
     for (;;) {
         caps_force_off();
         key_code k = latin_layout_key(kbd_wait());
+        if (k == KEY_F2)
+            say_whole_screen();
         if (k >= 'a' && k < 'a' + PRACTICE_ITEMS)
             return k - 'a';
         if (k == LEAVE_KEY || k == KEY_ESCAPE)
@@ -328,10 +353,13 @@ static practice_step choose_pace(int item, int* pace) {
     std::snprintf(footer, sizeof footer, "%s %s", PACE_FOOTER, entered_from_menu ? BACK_ITEM : EXIT_ITEM);
     put_at(25, 1, footer);
     draw_prompt(PACE_ROW + PACE_COUNT + 4, 8, PACE_COUNT);
+    say_whole_screen();
     kbd_flush();
     for (;;) {
         caps_force_off();
         key_code k = latin_layout_key(kbd_wait());
+        if (k == KEY_F2)
+            say_whole_screen();
         if (k >= 'a' && k < 'a' + PACE_COUNT) {
             *pace = PACES[k - 'a'].tenths;
             return practice_step::next;
@@ -447,6 +475,7 @@ static practice_step show_result(const practice_item& item, int tenths, const pr
     draw_heading(item, tenths);
     put_at(3, 1, RESULT_HEADING);
     int row = ALIGN_ROW + 3 * draw_alignment(alignment, t.line + t.stretch) + 1;
+    const int figures_row = row;
     char text[TEXT_SIZE];
     std::snprintf(text, sizeof text, "%d %s %d", s.right, OF_WORD, s.characters);
     put_figure_row(&row, RIGHT_LABEL, text);
@@ -482,10 +511,13 @@ static practice_step show_result(const practice_item& item, int tenths, const pr
     }
     put_at(25, 1, RESULT_FOOTER);
     con_goto_cursor(IDLE_ROW, IDLE_COL);
+    say_result(figures_row, row, alignment);
     kbd_flush();
     for (;;) {
         caps_force_off();
         key_code k = latin_layout_key(kbd_wait());
+        if (k == KEY_F2)
+            say_result(figures_row, row, alignment);
         if (k == KEY_SPACE)
             return practice_step::next;
         if (k == KEY_F1)
@@ -658,6 +690,7 @@ const char* practice_load() {
 void practice_tell_unavailable() {
     put_at(20, 8, NO_WORDS_NOTE);
     con_show();
+    say_screen(20, 1, 20, SCREEN_COLS, speech_priority::text);
 }
 
 void run_practice(const practice_options& options) {

@@ -212,7 +212,9 @@ plain_run run_plain(std::vector<std::string> args, const char* stdin_path = "/de
 // Help and version answer on standard output; anything else is refused on standard error
 // with the usage, before the screen is touched.
 TEST(FrontDoorEndToEnd, Arguments) {
-    const std::string usage = "Usage: tutr [-h | --help | -V | --version | -p | --practice [--seed N]]\n";
+    const std::string usage =
+        "Usage: tutr [-h | --help | -V | --version]\n"
+        "       tutr [-p | --practice [--seed N]] [--speak]\n";
     const std::string version = std::string("tutr ") + TUTR_VERSION + "\n";
     const struct {
         std::vector<std::string> args;

@@ -10,6 +10,7 @@
 #include "deverr/deverr.h"
 #include "lesson_sum.h"
 #include "platform/clock.h"
+#include "platform/speech.h"
 #include "practice/practice.h"
 #include "shell/options.h"
 #include "shell/shell.h"
@@ -17,7 +18,8 @@
 #include "viewer/lesson_lookup.h"
 
 constexpr char USAGE[] =
-    "Usage: tutr [-h | --help | -V | --version | -p | --practice [--seed N]]\n"
+    "Usage: tutr [-h | --help | -V | --version]\n"
+    "       tutr [-p | --practice [--seed N]] [--speak]\n"
     "A touch-typing tutor for the Greek keyboard, in a UTF-8 terminal of 80 x 25\n"
     "(or 80 x 24). On the menu, a to i open a section, k opens practice and j\n"
     "leaves. On a page, Page Down and Page Up turn the pages, F1 returns to the\n"
@@ -26,6 +28,8 @@ constexpr char USAGE[] =
     "--practice (-p) practises lines of real words with the keys of a lesson, at\n"
     "your own speed or at a pace, shows the errors and the speed of each line and\n"
     "keeps the results; --seed N repeats the same lines.\n"
+    "--speak reads the pages, the drills and the results aloud in Greek, through\n"
+    "speech-dispatcher or espeak-ng; F2 reads a page again.\n"
     "See tutr(1).\n";
 
 // The longest line of a text, in bytes.
@@ -39,6 +43,9 @@ constexpr int longest_line(const char* text) {
 }
 // The usage fits a terminal of 80 columns.
 static_assert(longest_line(USAGE) <= 80);
+
+// Why --speak is refused: neither speech-dispatcher nor espeak-ng's library is there.
+constexpr char NO_SPEECH[] = "tutr: --speak found no speech: install speech-dispatcher-espeak-ng or libespeak-ng1\n";
 
 // Exit status of a command line the tutor does not take.
 constexpr int USAGE_STATUS = 2;
@@ -98,6 +105,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tutr: %s\n", problem);
         return 1;
     }
+    // A user who asked for speech is not left with a silent screen: without it the run
+    // ends here, before the screen is touched.
+    if (o.speak && !speech_start()) {
+        std::fputs(NO_SPEECH, stderr);
+        return 1;
+    }
+    speech_on_loss(con_bell);
     deverr_install(critical_error_handler);
     terminal_use(curses_terminal());
     current_clock()->now_ms();

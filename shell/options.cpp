@@ -35,6 +35,8 @@ options options_read(int argc, const char* const* argv) {
         }
         if (is(arg, "-p", "--practice")) {
             practice = true;
+        } else if (std::strcmp(arg, "--speak") == 0) {
+            o.speak = true;
         } else if (std::strcmp(arg, "--seed") == 0) {
             // The next argument is the seed's, whatever it is.
             if (i + 1 < argc && read_seed(argv[++i], &o.practice.seed))

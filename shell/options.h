@@ -29,6 +29,8 @@ struct options {
     const char* argument = nullptr;
     // The seed, with --practice.
     practice_options practice;
+    // --speak: read the tutor aloud, in the course or in practice.
+    bool speak = false;
 };
 
 // Reads the arguments (argv[1] to argv[argc - 1]) from left to right: the first of help,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ TEST(Options, ReadsTheCommandLineOnce) {
         {{"--seed", "-h", "-p"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
         {{"-p", "--seed", "x", "--seed", "3"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
         {{"--seed", "x", "--bogus"}, A::refused, F::unknown_argument, "--bogus", false, 0},
+        // Speech goes with the course and with practice.
+        {{"--speak"}, A::course, F::none, nullptr, false, 0},
+        {{"-p", "--speak", "--seed", "2"}, A::practice, F::none, nullptr, true, 2},
+        {{"--speak=yes"}, A::refused, F::unknown_argument, "--speak=yes", false, 0},
+        {{"-s"}, A::refused, F::unknown_argument, "-s", false, 0},
         // A seed is the practice mode's only.
         {{"--seed", "3"}, A::refused, F::seed_without_practice, nullptr, false, 0},
         {{"--seed", "x"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
@@ -70,6 +76,8 @@ TEST(Options, ReadsTheCommandLineOnce) {
         if (c.action == A::refused)
             continue;
         EXPECT_EQ(o.practice.seeded, c.seeded);
+        bool speak = std::find(c.args.begin(), c.args.end(), std::string("--speak")) != c.args.end();
+        EXPECT_EQ(o.speak, speak);
         if (c.seeded) {
             EXPECT_EQ(o.practice.seed, c.seed);
         }

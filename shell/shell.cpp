@@ -7,9 +7,11 @@
 #include "console/caps.h"
 #include "console/console.h"
 #include "console/layout.h"
+#include "platform/speech.h"
 #include "practice/practice.h"
 #include "viewer/lesson.h"
 #include "viewer/lesson_file.h"
+#include "viewer/page_speech.h"
 #include "viewer/viewer.h"
 
 // Blanks the start of row 25 on the way out.
@@ -29,16 +31,21 @@ void run_menu() {
             fatal_error(FATAL_MESSAGE);
         show_page(MENU_SECTION, 1, nullptr);
         con_goto_cursor(MENU_CURSOR_ROW, MENU_CURSOR_COL);
+        say_page(MENU_SECTION, 1, nullptr);
         kbd_flush();
         for (;;) {
             caps_force_off();
             // Waiting blocks instead of polling, so that the menu uses no CPU.
             key_code k = latin_layout_key(kbd_wait());
+            if (k == KEY_F2)
+                say_page(MENU_SECTION, 1, nullptr);
             if (k >= MENU_FIRST_SECTION_KEY && k < MENU_FIRST_SECTION_KEY + SECTION_COUNT) {
+                speech_cancel();
                 view_section(k - MENU_FIRST_SECTION_KEY);
                 break;
             }
             if (k == MENU_PRACTICE_KEY) {
+                speech_cancel();
                 // The word list is read on the way in; when it cannot be, the menu says so.
                 if (practice_load() == nullptr) {
                     run_practice(practice_options{.from_menu = true});
@@ -48,6 +55,7 @@ void run_menu() {
                 continue;
             }
             if (k == MENU_EXIT_KEY) {
+                speech_cancel();
                 leave_menu();
                 return;
             }

@@ -85,15 +85,29 @@ std::string speechd_server::start(const std::string& pulse_address) {
 std::vector<speechd_server::message> speechd_server::messages() const {
     std::vector<message> out;
     std::ifstream log(dir + "/log/speech-dispatcher.log");
+    // A text of many lines runs on over the log's lines, up to its priority.
+    std::string text;
+    bool open = false;
     for (std::string line; std::getline(log, line);) {
-        std::size_t at = line.find(QUEUED);
-        if (at == std::string::npos)
-            continue;
-        at += QUEUED.size();
+        std::size_t at = 0;
+        if (!open) {
+            at = line.find(QUEUED);
+            if (at == std::string::npos)
+                continue;
+            at += QUEUED.size();
+            text.clear();
+            open = true;
+        } else {
+            text += "\n";
+        }
         std::size_t end = line.find(WITH_PRIORITY, at);
-        if (end == std::string::npos)
+        if (end == std::string::npos) {
+            text += line.substr(at);
             continue;
-        out.push_back({line.substr(at, end - at), std::atoi(line.c_str() + end + WITH_PRIORITY.size())});
+        }
+        text += line.substr(at, end - at);
+        out.push_back({text, std::atoi(line.c_str() + end + WITH_PRIORITY.size())});
+        open = false;
     }
     return out;
 }

@@ -17,8 +17,8 @@ struct speechd_server {
     // Starts the service with its sound going to the sound server at pulse_address (for
     // PULSE_SERVER); an empty string once its socket answers, or why it did not start.
     std::string start(const std::string& pulse_address);
-    // The texts the service has queued to be said, in order, with their priority as the
-    // service names it (1 important, 2 message, 3 text).
+    // The texts the service has queued to be said, in order, whole, with their priority as
+    // the service names it (1 important, 2 message, 3 text).
     struct message {
         std::string text;
         int priority;

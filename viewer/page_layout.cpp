@@ -25,7 +25,7 @@ void page_header(char* line, int section, int page) {
 void walk_page(int section, int page, const char* typed, const page_walker& walker) {
     char line[PAGE_LINE_SIZE];
     for (int row = 1;;) {
-        if (row == 3) {
+        if (row == BLOCK_ROW) {
             int d = find_drill(section, page - 1);
             if (d >= 0) {
                 walker.put_block(walker.context, EXPECTED_HEADING);

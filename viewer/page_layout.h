@@ -17,8 +17,9 @@ constexpr const char* PAGE_INDICATOR = u8"ΣΕΛΙΔΑ %2d ΑΠΟ %2d"_cp737;
 constexpr const char* EXPECTED_HEADING = u8"\n'Επρεπε να γράψετε:\n"_cp737;
 constexpr const char* TYPED_HEADING = u8"\n\nΓράψατε:\n"_cp737;
 constexpr const char* BLOCK_END = "\n\n";
-// The line counter counts the drill block as this many lines.
+// The line counter counts the drill block as this many lines, from this row.
 constexpr int BLOCK_LINES = 7;
+constexpr int BLOCK_ROW = 3;
 
 // Room for one line as the page reader takes it: 80 characters and the terminator.
 constexpr int PAGE_LINE_SIZE = 81;

@@ -10,7 +10,9 @@
 #include "drill/drill.h"
 #include "viewer/lesson_file.h"
 #include "drill/drill_table.h"
+#include "platform/speech.h"
 #include "viewer/lesson.h"
+#include "viewer/page_speech.h"
 
 // The section whose page 5 prints the instructions on Enter.
 constexpr int INSTRUCTIONS_SECTION = 7;
@@ -40,17 +42,24 @@ static void print_from_page() {
         fatal_error(FATAL_MESSAGE);
 }
 
-// Waits for a key on a shown page and acts on it.
+// Waits for a key on a shown page and acts on it; a key that leaves the page stops its
+// speech, and F2 reads it again.
 static step read_page_keys(int section, int page, const char** result_text) {
     for (;;) {
         key_code k = kbd_wait();
+        int drill = find_drill(section, page);
+        bool leaves = k == KEY_PGDN || k == KEY_PGUP || k == KEY_F1 || (k == KEY_SPACE && drill >= 0) ||
+                      (k == KEY_RETURN && section == INSTRUCTIONS_SECTION && page == PRINT_PAGE);
+        if (leaves)
+            speech_cancel();
+        if (k == KEY_F2)
+            say_page(section, page, *result_text);
         if (k == KEY_PGDN)
             return step::forward;
         if (k == KEY_PGUP)
             return step::back;
         if (k == KEY_F1)
             return step::leave;
-        int drill = find_drill(section, page);
         if (k == KEY_SPACE && drill >= 0)
             return after_drill(run_drill(drill), result_text);
         if (k == KEY_RETURN && section == INSTRUCTIONS_SECTION && page == PRINT_PAGE) {
@@ -89,6 +98,7 @@ void view_section(int section) {
         if (page_starts[0] < 0)
             fatal_error(FATAL_MESSAGE);
         show_page(section, page, result_text);
+        say_page(section, page, result_text);
         kbd_flush();
         if (section == DEMO_SECTION && page == DEMO_PAGE)
             next = after_drill(run_drill(DEMO_DRILL), &result_text);
