@@ -39,6 +39,7 @@ struct espeak_calls {
                  unsigned flags, unsigned* unique_identifier, void* user_data);
     void (*set_synth_callback)(espeak_synth_callback* callback);
     int (*cancel)();
+    int (*is_playing)();
 };
 
 // Gives standard error back to the program: while the binding is in use the library's
