@@ -16,12 +16,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "drill/drill.h"
 #include "drill/pause.h"
 #include "drill/tone.h"
+#include "testing/wave_analysis.h"
 #include "viewer/lesson.h"
 
 using bench_clock = std::chrono::steady_clock;
@@ -198,9 +201,9 @@ static void print_table() {
 
 // The timestamps at which the drill box shows a new character, over one whole drill
 // started with the keys given; the drill's CPU share goes to cpu.
-static std::vector<double> drill_cycles(const std::string& tutr, const std::vector<std::string>& env,
+static std::vector<double> drill_cycles(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                                         const std::vector<std::string>& keys, double* cpu) {
-    pty_run p({tutr}, env);
+    pty_run p(argv, env);
     p.settle();
     for (const auto& k : keys) {
         p.send(k);
@@ -236,10 +239,10 @@ static std::vector<double> drill_cycles(const std::string& tutr, const std::vect
     return starts;
 }
 
-static void drill_figures(const std::string& tutr, const std::vector<std::string>& env, const char* with,
+static void drill_figures(const std::vector<std::string>& argv, const std::vector<std::string>& env, const char* with,
                           const std::vector<std::string>& keys) {
     double cpu = NAN;
-    std::vector<double> s = drill_cycles(tutr, env, keys, &cpu);
+    std::vector<double> s = drill_cycles(argv, env, keys, &cpu);
     if (s.size() < 3) {
         add(std::string("drill ") + with, "no cycles seen", "", "", "");
         return;
@@ -313,13 +316,90 @@ static void practice_figures(const std::string& tutr, const std::string& work, c
     add("CPU while a free practice line waits for a key", fmt("%.3f %%", median(idle)), "0 %", "-", "0 %");
 }
 
+// A speech service that does not answer, so that --speak speaks through espeak-ng.
+const std::string NO_DISPATCHER = "SPEECHD_ADDRESS=unix_socket:/nonexistent-tutr-speechd/speechd.sock";
+
+// Records the sink's monitor of the server into file until stopped; the recorder's pid.
+static pid_t start_recording(const std::string& server, const std::string& sink, const std::string& file) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("PULSE_SERVER", server.c_str(), 1);
+        execlp("parec", "parec", "-d", (sink + ".monitor").c_str(), "--latency-msec=10", "--format=s16le",
+               "--rate=44100", "--channels=1", "--raw", file.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+static std::vector<std::int16_t> stop_recording(pid_t pid, const std::string& file) {
+    kill(pid, SIGINT);
+    waitpid(pid, nullptr, 0);
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
+// A drill with --speak, its sound recorded: the drill's period with speech on, and the
+// delay from a character's showing to the start of its name. The showing is not in the
+// recording, but the tone is, PACE_TENTHS after it: the reference is the drill's own tone,
+// through the same sound server, so the figure is the name's start as heard against the
+// tone's.
+static void speech_figures(const std::string& tutr, const std::string& server, const std::string& sink,
+                           const std::string& work, const std::vector<std::string>& keys,
+                           const std::vector<std::string>& env, const char* with) {
+    std::string file = work + "/speech.raw";
+    pid_t recorder = start_recording(server, sink, file);
+    usleep(300 * 1000);
+    std::vector<std::string> all = env;
+    all.push_back("PULSE_SERVER=" + server);
+    drill_figures({tutr, "--speak"}, all, (std::string("speaking through ") + with).c_str(), keys);
+    std::vector<std::int16_t> wave = stop_recording(recorder, file);
+    const int rate = TONE_RATE;
+    std::vector<tone_shape> parts = find_tones(wave.data(), static_cast<int>(wave.size()), rate, 600, 40);
+    std::vector<double> delays;
+    int tones = 0;
+    double show_ms = 100.0 * PACE_TENTHS;
+    // Each tone, and the first sound before it that is not a tone: the character's name.
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const tone_shape& t = parts[i];
+        bool tone = std::fabs(t.hz - TONE_HZ) < 15 && std::fabs(t.ms(rate) - TONE_MS) < 4;
+        if (!tone)
+            continue;
+        ++tones;
+        double shown = t.start * 1000.0 / rate - show_ms;
+        for (std::size_t j = 0; j < i; ++j) {
+            double at = parts[j].start * 1000.0 / rate;
+            if (at >= shown - 100 && at < shown + show_ms) {
+                delays.push_back(at - shown);
+                break;
+            }
+        }
+    }
+    if (delays.empty()) {
+        add(std::string("speech start after the showing (") + with + ")", "no speech heard",
+            std::to_string(tones) + " tones", "", "");
+        return;
+    }
+    std::vector<double> sorted = delays;
+    std::sort(sorted.begin(), sorted.end());
+    double spread = sorted[sorted.size() * 9 / 10] - sorted[sorted.size() / 10];
+    add(std::string("speech start after the showing, median (") + with + ", " + std::to_string(delays.size()) +
+            " of " + std::to_string(tones) + " cycles)",
+        fmt("%.1f ms", median(delays)), fmt("the drill's tone, %.0f ms after the showing", show_ms),
+        fmt("spread (10-90 %%) %.1f ms", spread), "≤ 20 ms");
+}
+
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: bench TUTR REF_SCREEN WORKDIR [PULSE_SERVER]\n");
+        std::fprintf(stderr, "usage: bench TUTR REF_SCREEN WORKDIR [PULSE_SERVER SINK [SPEECHD_ADDRESS]]\n");
         return 2;
     }
     std::string tutr = argv[1], ref = argv[2], work = argv[3];
     std::string server = argc > 4 ? argv[4] : "";
+    std::string sink = argc > 5 ? argv[5] : "";
+    std::string dispatcher = argc > 6 ? argv[6] : "";
     const std::string no_server = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
     const int RUNS = 11;
 
@@ -451,10 +531,16 @@ int main(int argc, char** argv) {
     for (int page = 2; page <= 9; ++page)
         keys.push_back(PGDN);
     std::fprintf(stderr, "a whole drill without a sound server\n");
-    drill_figures(tutr, {no_server}, "no sound server", keys);
+    drill_figures({tutr}, {no_server}, "no sound server", keys);
     if (!server.empty()) {
         std::fprintf(stderr, "a whole drill with a private sound server\n");
-        drill_figures(tutr, {"PULSE_SERVER=" + server}, "private sound server", keys);
+        drill_figures({tutr}, {"PULSE_SERVER=" + server}, "private sound server", keys);
+        std::fprintf(stderr, "a whole drill speaking through espeak-ng, recorded\n");
+        speech_figures(tutr, server, sink, work, keys, {NO_DISPATCHER}, "espeak-ng");
+        if (!dispatcher.empty()) {
+            std::fprintf(stderr, "a whole drill speaking through speech-dispatcher, recorded\n");
+            speech_figures(tutr, server, sink, work, keys, {"SPEECHD_ADDRESS=" + dispatcher}, "speech-dispatcher");
+        }
     } else {
         add("drill with a sound server", "not run: no sound server started", "", "", "");
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -44,6 +45,30 @@ TEST(SpeechEndToEnd, RefusedBeforeTheScreenIsTouchedWhenThereIsNoSpeech) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(t.output, "tutr: --speak found no speech: install speech-dispatcher-espeak-ng or libespeak-ng1\r\n");
     EXPECT_TRUE(same_modes(t.modes(), t.modes_before));
+}
+
+// Whether the program's memory maps a library whose name holds name.
+static bool maps_library(pid_t pid, const std::string& name) {
+    return read_file("/proc/" + std::to_string(pid) + "/maps").find(name) != std::string::npos;
+}
+
+// Without --speak no speech library is loaded, so the start and the memory stay as they
+// were; with it, libspeechd is loaded to look for the service and, none answering,
+// espeak-ng's library speaks, and the menu comes as before.
+TEST(SpeechEndToEnd, SpeechLibrariesAreLoadedOnlyWithSpeak) {
+    for (bool speak : {false, true}) {
+        SCOPED_TRACE(speak ? "--speak" : "no --speak");
+        pty_screen t;
+        std::vector<std::string> argv = {TUTR_BINARY};
+        if (speak)
+            argv.push_back("--speak");
+        t.start(argv, TUTR_BUILD_DIR, {NO_SERVER, NO_DISPATCHER});
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-j:")) << t.dump();
+        EXPECT_EQ(maps_library(t.pid, "libspeechd"), speak);
+        EXPECT_EQ(maps_library(t.pid, "libespeak-ng"), speak);
+        t.send("j");
+        EXPECT_EQ(t.wait_exit(), 0);
+    }
 }
 
 // With a service of its own, the tutor reads the menu and the page, and the drill's names
@@ -89,6 +114,43 @@ TEST(SpeechEndToEnd, APrivateSpeechDispatcherReceivesTheDrillsNames) {
     EXPECT_EQ(pages[2], pages[0]);
     for (const auto& m : heard)
         EXPECT_TRUE(m.priority == MESSAGE_PRIORITY || m.priority == TEXT_PRIORITY) << m.text;
+
+    // Practice, a line ended early after its first character: its choice screens, then
+    // its result, the figures before the mistakes.
+    std::string state = temp_folder();
+    {
+        pty_screen t;
+        t.start({TUTR_BINARY, "--practice", "--seed", "1", "--speak"}, TUTR_BUILD_DIR,
+                {"PULSE_SERVER=" + sound.address(), "SPEECHD_ADDRESS=" + speech.address(), "XDG_STATE_HOME=" + state});
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        t.send("b");
+        ASSERT_TRUE(t.wait_for(16, "0,4")) << t.dump();
+        t.send("f");
+        ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
+        t.send(PGDN);
+        ASSERT_TRUE(t.wait_for_any("Ακρίβεια")) << t.dump();
+        t.send(F1);
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        t.send("j");
+        EXPECT_EQ(t.wait_exit(), 0);
+    }
+    std::vector<speechd_server::message> practice;
+    for (int i = 0; i < 100; ++i) {
+        practice = speech.messages();
+        practice.erase(practice.begin(), practice.begin() + static_cast<long>(std::min(practice.size(), heard.size())));
+        if (practice.size() >= 4 && practice.back().text == practice.front().text)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_GE(practice.size(), 4u);
+    std::string result;
+    for (const auto& m : practice)
+        if (m.text.find("Ακρίβεια") != std::string::npos)
+            result = m.text;
+    std::size_t figures = result.find("Ακρίβεια"), mistakes = result.find("Στη λέξη");
+    EXPECT_NE(figures, std::string::npos) << result;
+    EXPECT_NE(mistakes, std::string::npos) << result;
+    EXPECT_LT(figures, mistakes) << result;
     // Stopped, the service and its module are gone.
     speech.stop();
     EXPECT_EQ(processes_naming(speech.dir), 0);

@@ -12,6 +12,7 @@ tutr=${1:-build-bench/tutr}
 work=$(mktemp -d /tmp/tutr-bench-XXXXXX)
 server_pid=""
 finish() {
+    [ -s "$work/sd/pid" ] && kill "$(cat "$work/sd/pid")" 2>/dev/null
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -26,4 +27,18 @@ if HOME="$work/home" XDG_RUNTIME_DIR="$work/run" pulseaudio --daemonize=yes --ex
     server_pid=$(cat "$work/run/pulse/pid")
     server="unix:$work/pa.sock"
 fi
-build-bench/bench/tutr_bench "$tutr" build-bench/bench/ref_screen "$work" $server
+# A speech service of our own, its espeak-ng module playing on that sound server.
+dispatcher=""
+if [ -n "$server" ]; then
+    mkdir -p "$work/sd/conf/modules" "$work/sd/log"
+    printf '%s\n' 'LogLevel 2' "LogDir \"$work/sd/log\"" 'AudioOutputMethod "pulse"' \
+        'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"' 'DefaultModule espeak-ng' 'DefaultLanguage "el"' \
+        >"$work/sd/conf/speechd.conf"
+    cp /etc/speech-dispatcher/modules/espeak-ng.conf "$work/sd/conf/modules/"
+    if PULSE_SERVER="$server" HOME="$work/home" XDG_RUNTIME_DIR="$work/run" speech-dispatcher -d -t 0 \
+        -c unix_socket -S "$work/sd/sock" -C "$work/sd/conf" -L "$work/sd/log" -P "$work/sd/pid" >/dev/null 2>&1; then
+        for _ in 1 2 3 4 5 6 7 8 9 10; do [ -S "$work/sd/sock" ] && break; sleep 0.2; done
+        dispatcher="unix_socket:$work/sd/sock"
+    fi
+fi
+build-bench/bench/tutr_bench "$tutr" build-bench/bench/ref_screen "$work" ${server:+$server bench} $dispatcher

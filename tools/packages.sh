@@ -25,7 +25,9 @@ TEST_PACKAGES="libgtest-dev libvterm-dev ncurses-term strace pulseaudio pulseaud
  cups cups-client cups-filters xvfb x11-xkb-utils x11-utils x11-xserver-utils xdotool libx11-dev libpulse-dev
  man-db groff-base dpkg-dev file lintian desktop-file-utils appstream locales
  libespeak-ng1 espeak-ng-data libespeak-ng-dev libspeechd2 libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng"
-# What the benchmark needs: the terminal emulator and the sound server.
-BENCH_PACKAGES="libvterm-dev pulseaudio"
+# What the benchmark needs: the terminal emulator, the sound server and its recorder, the
+# speech service and synthesizer.
+BENCH_PACKAGES="libvterm-dev pulseaudio pulseaudio-utils libespeak-ng1 espeak-ng-data speech-dispatcher
+ speech-dispatcher-espeak-ng"
 # What the fuzz targets need besides: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES="clang libclang-rt-dev"
