@@ -1,3 +1,5 @@
+// The table of the keys' Greek names and the lookup that names a capital by its small
+// letter.
 #include "console/key_names.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The key names: the ones a synthesizer gets wrong, one name of its own for each letter,
+// and a name for every character of the course and of the practice words.
 #include "console/key_names.h"
 
 #include <gtest/gtest.h>

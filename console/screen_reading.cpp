@@ -1,3 +1,6 @@
+// The reading of screen rows as prose: frames and rules left out, diagram rows read as
+// their keys, menu rows and table columns read across, sentences ended, broken words
+// joined; and the grid said through the speech binding.
 #include "console/screen_reading.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Screen reading: what is said for prose, frames, diagrams, menus, tables and the
+// dialog's choices, a full text cut at its room, and a rectangle of the grid.
 #include "console/screen_reading.h"
 
 #include <gtest/gtest.h>

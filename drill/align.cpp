@@ -1,5 +1,5 @@
-// The alignment of typed keys with their text by the fewest changes, and the stretch of
-// the text that they stand for.
+// The alignment with the fewest changes of what was typed with its text, found back
+// from the end of a table of costs, and the stretch of the text that the typing stands for.
 #include "drill/align.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// A result as it is read aloud: the figures, then each word's mistakes by key name; a
+// drill ended early is aligned with the start of its text that was typed.
 #include "drill/result_reading.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The reading of a result: the figures first, each mistake in its word, the words beyond
+// the first ten counted, a drill ended early, a reading cut at its room.
 #include "drill/result_reading.h"
 
 #include <gtest/gtest.h>

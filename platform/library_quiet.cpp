@@ -1,3 +1,5 @@
+// Standard error sent nowhere and SIGPIPE held around a loaded library's calls, and
+// standard error sent away for as long as a library may write at any moment.
 #include "platform/library_quiet.h"
 
 #include <fcntl.h>

@@ -1,3 +1,6 @@
+// The speech in use: found for --speak, each text converted from the code page and
+// handed to the binding, a lost service asked again or given up for espeak-ng, and the
+// end of the run.
 #include "platform/speech.h"
 
 #include "platform/cp737.h"

@@ -1,3 +1,5 @@
+// The speech fake: utterances recorded with the clock's time, cancels with how much was
+// said before them.
 #include "platform/speech_fake.h"
 
 #include "platform/clock.h"

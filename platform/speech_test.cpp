@@ -1,3 +1,5 @@
+// The speech in use: silent until bound, texts handed on as UTF-8 with their priority and
+// time, a long text cut, a lost service asked again and then given up.
 #include "platform/speech.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// espeak-ng started to synthesize into memory, its samples counted for each text.
 #include "testing/espeak_measure.h"
 
 #include <cstring>

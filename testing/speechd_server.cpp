@@ -1,3 +1,5 @@
+// A private speech-dispatcher: its settings and log in a temp folder, started in a group
+// of its own with its module, its log read for the queued texts, stopped with its group.
 #include "testing/speechd_server.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// A page said as it arrives: the menu whole, a section page above its footer, a result
+// page as its header, its result and the page below the block.
 #include "viewer/page_speech.h"
 
 #include <cstring>
