@@ -49,11 +49,11 @@ void speech_use(speech_device* device);
 // once to connect again; if it cannot, speech-dispatcher gives way to espeak-ng, and when
 // that fails too the tutor falls silent and says so through speech_on_loss's hook.
 void speech_say(const char* cp737_text, speech_priority priority);
+// The same for a UTF-8 text.
+void speech_say_utf8(const char* text, speech_priority priority);
 // What is called when the speech is lost for good (the console's bell, so that a user who
 // cannot see the screen knows); null for nothing.
 void speech_on_loss(void (*told)());
-// The same for a UTF-8 text.
-void speech_say_utf8(const char* text, speech_priority priority);
 // Stops what is being said, when speech is in use.
 void speech_cancel();
 // The end of the screen's run, on every way out: stops what is being said and gives
