@@ -28,9 +28,11 @@ struct reading {
     char* out;
     int size;
     int used;
-    // Whether a sentence is open, and the indentation of its first line.
+    // Whether a sentence is open, and the indentation of its first line; for a row of a
+    // table, the column where its last column starts, at which its text may go on below.
     bool open;
     int indent;
+    bool row;
 };
 
 static void put(reading* r, const char* text, int n) {
@@ -46,6 +48,16 @@ static char last_char(const reading* r) { return r->used > 0 ? r->out[r->used - 
 static bool is_shade(char c) {
     unsigned b = static_cast<unsigned char>(c);
     return b >= SHADE_FIRST && b <= SHADE_LAST;
+}
+
+// The key that a key of a diagram or a table of keys stands for: the keys show the Greek
+// layout, where ; is the question mark and the key of the tonos is drawn as its apostrophe.
+static char depicted_key(char c) {
+    if (c == ';')
+        return '?';
+    if (c == '\'')
+        return TONOS_KEY;
+    return c;
 }
 
 // Ends the open sentence with a full stop when it has no mark of its own.
@@ -106,13 +118,8 @@ static void read_diagram(reading* r, const char* line) {
         at = next;
         char name[KEY_NAME_SIZE];
         // A key with two characters is the map's, its Latin letter and then its Greek one,
-        // which is said: there ; is the question mark. The diagrams show the key of the
-        // tonos by its apostrophe.
-        if (count == 2 && key == ';')
-            key = '?';
-        if (key == '\'')
-            key = TONOS_KEY;
-        if (count < 1 || count > 2 || !key_name(key, name))
+        // which is said.
+        if (count < 1 || count > 2 || !key_name(depicted_key(key), name))
             continue;
         if (keys++ > 0)
             std::strcat(names, LIST_SEPARATOR);
@@ -159,7 +166,7 @@ static void read_column(reading* r, const char* from, const char* to) {
         keys = keys && *c != ' ' && (c + 1 == to || c[1] == ' ');
     char name[KEY_NAME_SIZE];
     for (const char* c = from; keys && c < to; c += 2)
-        keys = key_name(*c, name);
+        keys = key_name(depicted_key(*c), name);
     if (!keys) {
         for (const char* c = from; c < to; ++c)
             if (!(*c == ' ' && c[1] == ' '))
@@ -167,14 +174,16 @@ static void read_column(reading* r, const char* from, const char* to) {
         return;
     }
     for (const char* c = from; c < to; c += 2) {
-        key_name(*c, name);
+        key_name(depicted_key(*c), name);
         if (c > from)
             put(r, " ");
         put(r, name);
     }
 }
 
-static void read_row(reading* r, const char* text) {
+// A row that starts at column indent; its sentence stays open for the lines below that go
+// on from its last column.
+static void read_row(reading* r, const char* text, int indent) {
     char name[KEY_NAME_SIZE];
     const char* rest = text;
     int key_length = row_key_length(text);
@@ -185,20 +194,24 @@ static void read_row(reading* r, const char* text) {
     }
     while (*rest == ' ')
         ++rest;
-    // Column by column, the gaps said as commas.
+    // Column by column, the gaps said as commas, but for a column that ends with a mark
+    // of its own ("Λάθη:").
+    const char* last = rest;
     for (const char* c = rest; *c;) {
         const char* end = std::strstr(c, "   ");
         if (end == nullptr)
             end = c + std::strlen(c);
+        last = c;
         read_column(r, c, end);
         c = end;
         while (*c == ' ')
             ++c;
         if (*c)
-            put(r, LIST_SEPARATOR);
+            put(r, std::strchr(END_MARKS, last_char(r)) ? " " : LIST_SEPARATOR);
     }
     r->open = true;
-    end_sentence(r);
+    r->row = true;
+    r->indent = indent + static_cast<int>(last - text);
 }
 
 // A run of RULE_RUN or more of one mark (asterisks, dashes, dots) draws a rule or ends a
@@ -222,7 +235,7 @@ static void blank_rules(char* text, int n) {
 }
 
 void read_lines(const char* const lines[], int count, char* out, int size) {
-    reading r{out, size, 0, false, 0};
+    reading r{out, size, 0, false, 0, false};
     if (size > 0)
         out[0] = 0;
     for (int i = 0; i < count; ++i) {
@@ -252,10 +265,12 @@ void read_lines(const char* const lines[], int count, char* out, int size) {
         }
         bool item = text[0] == '-' && text[1] == ' ';
         bool row = !item && is_row(text);
-        if (r.open && (item || row || indent < r.indent))
+        // A row goes on only in a line under its last column; a paragraph in every line
+        // indented as far as its first.
+        if (r.open && (item || row || indent < r.indent || (r.row && indent != r.indent)))
             end_sentence(&r);
         if (row) {
-            read_row(&r, text);
+            read_row(&r, text, indent);
             continue;
         }
         char clean_text[SCREEN_COLS + 1];
@@ -272,6 +287,7 @@ void read_lines(const char* const lines[], int count, char* out, int size) {
             }
         } else {
             r.open = true;
+            r.row = false;
             r.indent = indent;
         }
         put(&r, clean_text);

@@ -57,12 +57,22 @@ TEST(ScreenReading, TurnsRowsIntoProse) {
           "    └───┴───┴───┘",
           "    │   │   │   │     κάτω σειρά"},
          "βασική σειρά: άλφα, νέο σίγμα, τόνος.\n"},
-        // The keyboard's map: the Greek letter of each key, the ; on Q the question mark.
-        {{"     │ Q ; │ W ς │ E ε │", "        │ , , │ ; ' │"},
-         "ερωτηματικό, τελικό σίγμα, έψιλον.\nκόμμα, τόνος.\n"},
-        // A table's columns of keys alone are said by name.
-        {{"  μικρό δάχτυλο    1            ;              α", "  δείκτης          4 5          ρ τ"},
-         "μικρό δάχτυλο, ένα, τόνος, άλφα.\nδείκτης, τέσσερα πέντε, ρο ταυ.\n"},
+        // The keyboard's map: the Greek letter of each key, the ; on Q the question mark,
+        // as it is on a diagram of a lesson.
+        {{"     │ Q ; │ W ς │ E ε │", "        │ , , │ ; ' │", "    │ ; │ ς │     πάνω σειρά"},
+         "ερωτηματικό, τελικό σίγμα, έψιλον.\nκόμμα, τόνος.\nπάνω σειρά: ερωτηματικό, τελικό σίγμα.\n"},
+        // A table's columns of keys alone are said by name, the keys as on the diagrams.
+        {{"  μικρό δάχτυλο    1            ;              α", "  δείκτης          4 5          ρ τ",
+          "  μικρό δάχτυλο    0            π              '"},
+         "μικρό δάχτυλο, ένα, ερωτηματικό, άλφα.\nδείκτης, τέσσερα πέντε, ρο ταυ.\nμικρό δάχτυλο, μηδέν, πι, τόνος.\n"},
+        // A column that ends with a mark of its own is not followed by a comma.
+        {{"  αριστερό χέρι:   δ με τον μέσο,   φ και γ", "  Λάθη:            58"},
+         "αριστερό χέρι: δ με τον μέσο, φ και γ.\nΛάθη: 58.\n"},
+        // A row's last column goes on in the lines under it, and only there.
+        {{"  ΤΟΝΟΣ      πατήστε το πλήκτρο. Στον επόμενο χρόνο", "             το φωνήεν χωρίς τόνο.",
+          "  ΔΙΑΣΤΗΜΑ   πατήστε το διάστημα", "Μετά", "      μακριά"},
+         "ΤΟΝΟΣ, πατήστε το πλήκτρο. Στον επόμενο χρόνο το φωνήεν χωρίς τόνο.\nΔΙΑΣΤΗΜΑ, πατήστε το "
+         "διάστημα.\nΜετά μακριά.\n"},
         // The page's header, with its columns.
         {{"ΕΙΣΑΓΩΓΗ Τι είναι η τυφλή πληκτρολόγηση                        ΣΕΛΙΔΑ  1 ΑΠΟ 10"},
          "ΕΙΣΑΓΩΓΗ Τι είναι η τυφλή πληκτρολόγηση, ΣΕΛΙΔΑ 1 ΑΠΟ 10.\n"},
