@@ -51,17 +51,21 @@ static void read_column(const align_column& c, char* out, int size) {
         append(out, size, EXTRA_FORMAT, typed);
 }
 
-void read_mistakes(const key_alignment& alignment, char* out, int size) {
+// The end of the word that starts at column first: the column after its closing space.
+static int word_end(const key_alignment& alignment, int first) {
+    int end = first;
+    while (end < alignment.count && alignment.column[end].expected != ' ')
+        ++end;
+    return end < alignment.count ? end + 1 : end;
+}
+
+void read_mistakes(const key_alignment& alignment, const char* rest, char* out, int size) {
     if (size > 0)
         out[0] = 0;
     int words_read = 0, words_left = 0;
     // Each word: its columns from first to the one after its closing space.
     for (int first = 0; first < alignment.count;) {
-        int end = first;
-        while (end < alignment.count && alignment.column[end].expected != ' ')
-            ++end;
-        if (end < alignment.count)
-            ++end;
+        int end = word_end(alignment, first);
         char word[ALIGN_MAX_KEYS + 1];
         int letters = 0, mistakes = 0;
         for (int k = first; k < end; ++k) {
@@ -70,6 +74,10 @@ void read_mistakes(const key_alignment& alignment, char* out, int size) {
                 word[letters++] = c.expected;
             mistakes += c.expected != c.typed;
         }
+        // The last word may go on in the text that was not aligned.
+        if (end == alignment.count && (end == 0 || alignment.column[end - 1].expected != ' '))
+            for (const char* c = rest; *c && *c != ' ' && letters < ALIGN_MAX_KEYS; ++c)
+                word[letters++] = *c;
         word[letters] = 0;
         if (mistakes > 0 && words_read == READ_MISTAKE_WORDS) {
             ++words_left;
@@ -105,40 +113,30 @@ static int mistakes_of(const key_alignment& alignment) {
 }
 
 void read_drill_result(const char* expected, const char* typed, char* out, int size) {
-    // A drill ended early was typed against the start of its text only: of the text's
-    // starts, the one that the typed keys fit with the fewest mistakes is aligned, and the
-    // rest of the text is what was not typed.
-    static key_alignment alignment, best;
-    static char start[ALIGN_MAX_KEYS + 1];
+    // A drill ended early was typed against the start of its text only: the stretch of the
+    // text that the typed keys stand for is aligned, and the rest is what was not typed.
+    static key_alignment alignment;
+    static char stretch[ALIGN_MAX_KEYS + 1];
+    static char mistakes_text[RESULT_READING_SIZE];
     int n = 0;
     while (n < ALIGN_MAX_KEYS && expected[n])
         ++n;
-    int best_mistakes = -1, best_length = 0;
-    for (int length = *typed ? 1 : 0; length <= n; ++length) {
-        std::memcpy(start, expected, static_cast<std::size_t>(length));
-        start[length] = 0;
-        align_keys(start, typed, &alignment);
-        int m = mistakes_of(alignment);
-        // Of equal fits the longer start: a key typed for another rather than one too many.
-        if (best_mistakes < 0 || m <= best_mistakes) {
-            best_mistakes = m;
-            best_length = length;
-            best = alignment;
-        }
-    }
+    int length = align_typed_stretch(expected, typed);
+    std::memcpy(stretch, expected, static_cast<std::size_t>(length));
+    stretch[length] = 0;
+    align_keys(stretch, typed, &alignment);
     int right = 0;
-    for (int k = 0; k < best.count; ++k)
-        right += best.column[k].expected != 0 && best.column[k].expected == best.column[k].typed;
-    static char mistakes_text[RESULT_READING_SIZE];
-    read_mistakes(best, mistakes_text, sizeof mistakes_text);
+    for (int k = 0; k < alignment.count; ++k)
+        right += alignment.column[k].expected != 0 && alignment.column[k].expected == alignment.column[k].typed;
     if (size > 0)
         out[0] = 0;
     if (*typed == 0)
         append(out, size, NOTHING_TYPED);
-    append(out, size, FIGURES_FORMAT, right, n, best_mistakes + n - best_length);
+    append(out, size, FIGURES_FORMAT, right, n, mistakes_of(alignment) + n - length);
     if (*typed == 0)
         return;
+    read_mistakes(alignment, expected + length, mistakes_text, sizeof mistakes_text);
     append(out, size, "%s", mistakes_text);
-    if (best_length < n)
-        append(out, size, TAIL_FORMAT, n - best_length);
+    if (length < n)
+        append(out, size, TAIL_FORMAT, n - length);
 }

@@ -10,8 +10,9 @@ constexpr int RESULT_READING_SIZE = 4096;
 constexpr int READ_MISTAKE_WORDS = 10;
 
 // The mistakes of an alignment, word by word, into out (size bytes, cp737, cut where it is
-// full): a mistake on a space belongs to the word before it.
-void read_mistakes(const key_alignment& alignment, char* out, int size);
+// full): a mistake on a space belongs to the word before it. rest is the text after the
+// aligned part, in which the alignment's last word may go on.
+void read_mistakes(const key_alignment& alignment, const char* rest, char* out, int size);
 // The result of a drill: how many of the text's characters were typed right and how many
 // mistakes were made, then the mistakes, into out (size bytes, cp737). A drill ended early
 // is read against the start of its text that was typed, and the rest counted as not typed.

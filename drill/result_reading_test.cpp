@@ -52,3 +52,21 @@ TEST(ResultReading, WordsBeyondTheFirstTenAreCounted) {
     read_drill_result(cp737_of(text).c_str(), cp737_of(typed).c_str(), out.data(), 20);
     EXPECT_EQ(std::strlen(out.c_str()), 19u);
 }
+
+// The mistakes of a stretch of a line, as a practice result reads them under its own
+// figures: the word that the stretch ends in the middle of is named whole.
+TEST(ResultReading, TheMistakesOfAStretchNameItsLastWordWhole) {
+    // stretch, the rest of the line, typed, what is read
+    const std::string cases[][4] = {
+        {"φφ ξξ", "γ γγ", "φφ ξφ", "Στη λέξη ξξγ: φι αντί για ξι.\n"},
+        {"φφ ", "ξξ", "φδ ", "Στη λέξη φφ: δέλτα αντί για φι.\n"},
+        {"φφ ξξ", "", "φφ ξξ", ""},
+    };
+    for (const auto& c : cases) {
+        key_alignment alignment;
+        align_keys(cp737_of(c[0]).c_str(), cp737_of(c[2]).c_str(), &alignment);
+        char out[RESULT_READING_SIZE];
+        read_mistakes(alignment, cp737_of(c[1]).c_str(), out, sizeof out);
+        EXPECT_EQ(utf8_of(out, true), c[3]) << c[0] << " / " << c[2];
+    }
+}

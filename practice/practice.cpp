@@ -260,9 +260,10 @@ static void read_figures() {
 // Says the whole screen, a choice screen of the practice mode, over what was being said.
 static void say_whole_screen() { say_screen(1, 1, SCREEN_ROWS, SCREEN_COLS, speech_priority::text); }
 
-// Says a result: the heading, the figures (rows first to last), each mistake in its word,
-// then the footer's keys.
-static void say_result(int first, int last, const key_alignment& alignment) {
+// Says a result: the heading, the figures (rows first to last), each mistake in its word
+// of the stretch that was scored (the rest of the line, not typed, after it), then the
+// footer's keys.
+static void say_result(int first, int last, const key_alignment& alignment, const char* rest) {
     if (!current_speech())
         return;
     static char text[SCREEN_READING_SIZE + RESULT_READING_SIZE];
@@ -270,7 +271,7 @@ static void say_result(int first, int last, const key_alignment& alignment) {
     std::size_t used = std::strlen(text);
     read_screen(first, 1, last, SCREEN_COLS, text + used, static_cast<int>(sizeof text - used));
     used = std::strlen(text);
-    read_mistakes(alignment, text + used, static_cast<int>(sizeof text - used));
+    read_mistakes(alignment, rest, text + used, static_cast<int>(sizeof text - used));
     used = std::strlen(text);
     read_screen(SCREEN_ROWS, 1, SCREEN_ROWS, SCREEN_COLS, text + used, static_cast<int>(sizeof text - used));
     speech_say(text, speech_priority::text);
@@ -511,13 +512,13 @@ static practice_step show_result(const practice_item& item, int tenths, const pr
     }
     put_at(25, 1, RESULT_FOOTER);
     con_goto_cursor(IDLE_ROW, IDLE_COL);
-    say_result(figures_row, row, alignment);
+    say_result(figures_row, row, alignment, t.line + t.stretch);
     kbd_flush();
     for (;;) {
         caps_force_off();
         key_code k = latin_layout_key(kbd_wait());
         if (k == KEY_F2)
-            say_result(figures_row, row, alignment);
+            say_result(figures_row, row, alignment, t.line + t.stretch);
         if (k == KEY_SPACE)
             return practice_step::next;
         if (k == KEY_F1)
