@@ -19,6 +19,7 @@ struct speechd_calls {
     int (*cancel)(speechd_connection*);
     int (*set_language)(speechd_connection*, const char* language);
     int (*set_voice_rate)(speechd_connection*, int rate);
+    int (*get_voice_rate)(speechd_connection*);
 };
 
 static speechd_calls spd;
@@ -27,8 +28,9 @@ static void* library;
 static bool library_missing;
 // The connection; null while there is none.
 static speechd_connection* connection;
-// The rate last set on the connection.
-static int rate_set;
+// The rate last set on the connection, and the user's own, which the service had when it
+// connected and which pages are read at.
+static int rate_set, user_rate;
 
 template <typename F>
 static bool find_call(const char* name, F* fn) {
@@ -46,7 +48,8 @@ static bool load_library() {
     library = dlopen(SPEECHD_NAME, RTLD_NOW | RTLD_LOCAL);
     if (library && find_call("spd_open2", &spd.open2) && find_call("spd_close", &spd.close) &&
         find_call("spd_say", &spd.say) && find_call("spd_cancel", &spd.cancel) &&
-        find_call("spd_set_language", &spd.set_language) && find_call("spd_set_voice_rate", &spd.set_voice_rate))
+        find_call("spd_set_language", &spd.set_language) && find_call("spd_set_voice_rate", &spd.set_voice_rate) &&
+        find_call("spd_get_voice_rate", &spd.get_voice_rate))
         return true;
     if (library)
         dlclose(library);
@@ -67,7 +70,10 @@ static bool connect() {
     std::free(error);
     if (!connection)
         return false;
-    rate_set = 0;
+    user_rate = spd.get_voice_rate(connection);
+    if (user_rate < SPEECHD_RATE_MIN || user_rate > SPEECHD_RATE_MAX)
+        user_rate = 0;
+    rate_set = user_rate;
     if (spd.set_language(connection, "el") != 0) {
         disconnect();
         return false;
@@ -91,7 +97,8 @@ struct dispatcher_device : speech_device {
         if (!connection)
             return false;
         library_quiet q = quiet_begin();
-        int rate = priority == speech_priority::key ? SPEECHD_KEY_RATE : 0;
+        // The names of keys at least as fast as they must be to end within a showing.
+        int rate = priority == speech_priority::key && user_rate < SPEECHD_KEY_RATE ? SPEECHD_KEY_RATE : user_rate;
         int level = priority == speech_priority::alert ? SPEECHD_IMPORTANT
                     : priority == speech_priority::key ? SPEECHD_MESSAGE
                                                          : SPEECHD_TEXT;

@@ -14,7 +14,9 @@ constexpr int SPEECHD_MODE_SINGLE = 0;
 constexpr int SPEECHD_IMPORTANT = 1;
 constexpr int SPEECHD_MESSAGE = 2;
 constexpr int SPEECHD_TEXT = 3;
-// The rate the service takes for the names of keys, from -100 to 100. Its espeak-ng module
+// The service's rates run from SPEECHD_RATE_MIN to SPEECHD_RATE_MAX, 0 its default.
+constexpr int SPEECHD_RATE_MIN = -100, SPEECHD_RATE_MAX = 100;
+// The rate the service takes for the names of keys. Its espeak-ng module
 // maps 0 to 100 onto 170 to 449 words a minute (EspeakNormalRate, EspeakMaxRate), so 65
 // is SPEECH_KEY_WPM.
 constexpr int SPEECHD_KEY_RATE = 65;

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/speech_dispatcher.h"
 #include "testing/e2e.h"
 #include "testing/fixtures.h"
 #include "testing/pty_screen.h"
@@ -71,13 +72,15 @@ TEST(SpeechEndToEnd, SpeechLibrariesAreLoadedOnlyWithSpeak) {
     }
 }
 
-// With a service of its own, the tutor reads the menu and the page, and the drill's names
-// reach the service in the order the box shows them, each as a message of its own.
+// With a service of its own, the tutor reads the menu and the page at the user's rate, and
+// the drill's names reach the service in the order the box shows them, each as a message
+// of its own, at the rate that makes the longest end within its showing.
 TEST(SpeechEndToEnd, APrivateSpeechDispatcherReceivesTheDrillsNames) {
     pulse_server sound;
     std::string why = sound.start();
     ASSERT_EQ(why, "");
     speechd_server speech;
+    speech.default_rate = 30;
     why = speech.start(sound.address());
     ASSERT_EQ(why, "");
     {
@@ -114,9 +117,12 @@ TEST(SpeechEndToEnd, APrivateSpeechDispatcherReceivesTheDrillsNames) {
     EXPECT_EQ(pages[2], pages[0]);
     for (const auto& m : heard)
         EXPECT_TRUE(m.priority == MESSAGE_PRIORITY || m.priority == TEXT_PRIORITY) << m.text;
+    // The pages at the user's rate, which the service had from the start; the names faster,
+    // then the user's rate again for the menu.
+    EXPECT_EQ(speech.rates_set(), (std::vector<int>{SPEECHD_KEY_RATE, 30}));
 
-    // Practice, a line ended early after its first character: its choice screens, then
-    // its result, the figures before the mistakes.
+    // Practice, a line ended early after a wrong key for its first character: its choice
+    // screens, then its result, the figures before the mistakes.
     std::string state = temp_folder();
     {
         pty_screen t;
@@ -127,6 +133,8 @@ TEST(SpeechEndToEnd, APrivateSpeechDispatcherReceivesTheDrillsNames) {
         ASSERT_TRUE(t.wait_for(16, "0,4")) << t.dump();
         t.send("f");
         ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
+        t.send("z");
+        t.settle(200);
         t.send(PGDN);
         ASSERT_TRUE(t.wait_for_any("Ακρίβεια")) << t.dump();
         t.send(F1);

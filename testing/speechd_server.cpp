@@ -23,6 +23,8 @@ constexpr int START_LIMIT_MS = 10000;
 // How the log names a queued message: the text between bars, then its priority.
 const std::string QUEUED = "Queueing message |";
 const std::string WITH_PRIORITY = "| with priority ";
+// How the log names a client's command that sets its rate.
+const std::string RATE_SET = "DATA:|SET SELF RATE ";
 
 // Whether a unix socket at path takes a connection.
 static bool socket_answers(const std::string& path) {
@@ -54,7 +56,8 @@ std::string speechd_server::start(const std::string& pulse_address) {
                "AudioOutputMethod \"pulse\"\n"
                "AddModule \"espeak-ng\" \"sd_espeak-ng\" \"espeak-ng.conf\"\n"
                "DefaultModule espeak-ng\n"
-               "DefaultLanguage \"el\"\n");
+               "DefaultLanguage \"el\"\n"
+               "DefaultRate " + std::to_string(default_rate) + "\n");
     write_file(dir + "/conf/modules/espeak-ng.conf", read_file("/etc/speech-dispatcher/modules/espeak-ng.conf"));
     pid = fork();
     if (pid == 0) {
@@ -110,6 +113,17 @@ std::vector<speechd_server::message> speechd_server::messages() const {
         text += line.substr(at, end - at);
         out.push_back({text, std::atoi(line.c_str() + end + WITH_PRIORITY.size())});
         open = false;
+    }
+    return out;
+}
+
+std::vector<int> speechd_server::rates_set() const {
+    std::vector<int> out;
+    std::ifstream log(dir + "/log/speech-dispatcher.log");
+    for (std::string line; std::getline(log, line);) {
+        std::size_t at = line.find(RATE_SET);
+        if (at != std::string::npos)
+            out.push_back(std::atoi(line.c_str() + at + RATE_SET.size()));
     }
     return out;
 }

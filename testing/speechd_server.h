@@ -11,6 +11,8 @@
 struct speechd_server {
     std::string dir;
     pid_t pid = -1;
+    // The rate its clients start with (DefaultRate, -100 to 100), the user's own.
+    int default_rate = 0;
 
     // The address to put in SPEECHD_ADDRESS.
     std::string address() const { return "unix_socket:" + dir + "/speechd.sock"; }
@@ -24,6 +26,8 @@ struct speechd_server {
         int priority;
     };
     std::vector<message> messages() const;
+    // The rates its clients set, in order.
+    std::vector<int> rates_set() const;
     // Ends the service and its module.
     void stop();
     ~speechd_server();
