@@ -2,6 +2,10 @@
 // table, synthesized to memory at the rate the drill uses, ends within one showing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "console/key_names.h"
 #include "drill/drill.h"
 #include "platform/speech.h"
@@ -11,17 +15,19 @@
 
 TEST(SpeechRate, EveryKeyNameEndsWithinTheShowingOfADrill) {
     const long showing_ms = 100L * PACE_TENTHS;
+    std::vector<std::string> names;
+    for (int i = 0; i < NAMED_KEY_COUNT; ++i)
+        names.push_back(utf8_of(NAMED_KEYS[i].name));
+    std::vector<long> lengths = espeak_synth_ms(names, SPEECH_KEY_WPM);
     long longest = 0;
-    for (int i = 0; i < NAMED_KEY_COUNT; ++i) {
-        std::string name = utf8_of(NAMED_KEYS[i].name);
-        long ms = espeak_synth_ms(name.c_str(), SPEECH_KEY_WPM);
-        ASSERT_GE(ms, 0) << "espeak-ng's library or its Greek voice is missing (libespeak-ng1, espeak-ng-data)";
-        EXPECT_GT(ms, 50) << name << ": a name must make sound";
-        EXPECT_LT(ms, showing_ms) << name;
-        longest = std::max(longest, ms);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_GE(lengths[i], 0) << "espeak-ng's library or its Greek voice is missing (libespeak-ng1, espeak-ng-data)";
+        EXPECT_GT(lengths[i], 50) << names[i] << ": a name must make sound";
+        EXPECT_LT(lengths[i], showing_ms) << names[i];
+        longest = std::max(longest, lengths[i]);
     }
     // At the library's own rate the longest names would run past the showing: the rate
     // is what makes them fit.
-    EXPECT_GT(espeak_synth_ms("ύψιλον με διαλυτικά", ESPEAK_RATE_NORMAL), showing_ms);
+    EXPECT_GT(espeak_synth_ms({"ύψιλον με διαλυτικά"}, ESPEAK_RATE_NORMAL)[0], showing_ms);
     RecordProperty("longest_ms", static_cast<int>(longest));
 }

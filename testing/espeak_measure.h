@@ -1,8 +1,11 @@
-// The length of what espeak-ng's Greek voice says for a text, synthesized to memory with
-// the library that the speech binding loads: for the test of the key names' rate and the
-// benchmark.
+// The length of what espeak-ng's Greek voice says for texts, synthesized to memory with
+// the library that the speech binding loads, for the test of the key names' rate.
 #pragma once
 
-// Milliseconds of sound that text (UTF-8) makes at wpm words a minute; -1 when the library
-// or its Greek voice is missing.
-long espeak_synth_ms(const char* text, int wpm);
+#include <string>
+#include <vector>
+
+// Milliseconds of sound that each text (UTF-8) makes at wpm words a minute; -1 for each
+// when the library or its Greek voice is missing. The library runs in a child process, so
+// that its thread ends with it and the test program stays as it was.
+std::vector<long> espeak_synth_ms(const std::vector<std::string>& texts, int wpm);
