@@ -64,7 +64,7 @@ TEST(SpeechEndToEnd, SpeechLibrariesAreLoadedOnlyWithSpeak) {
         if (speak)
             argv.push_back("--speak");
         t.start(argv, TUTR_BUILD_DIR, {NO_SERVER, NO_DISPATCHER});
-        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-j:")) << t.dump();
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-k:")) << t.dump();
         EXPECT_EQ(maps_library(t.pid, "libspeechd"), speak);
         EXPECT_EQ(maps_library(t.pid, "libespeak-ng"), speak);
         t.send("j");
@@ -128,17 +128,17 @@ TEST(SpeechEndToEnd, APrivateSpeechDispatcherReceivesTheDrillsNames) {
         pty_screen t;
         t.start({TUTR_BINARY, "--practice", "--seed", "1", "--speak"}, TUTR_BUILD_DIR,
                 {"PULSE_SERVER=" + sound.address(), "SPEECHD_ADDRESS=" + speech.address(), "XDG_STATE_HOME=" + state});
-        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
         t.send("b");
-        ASSERT_TRUE(t.wait_for(16, "0,4")) << t.dump();
-        t.send("f");
+        ASSERT_TRUE(t.wait_for_any("g   0,4 δευτ.")) << t.dump();
+        t.send("g");
         ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
         t.send("z");
         t.settle(200);
         t.send(PGDN);
         ASSERT_TRUE(t.wait_for_any("Ακρίβεια")) << t.dump();
         t.send(F1);
-        ASSERT_TRUE(t.wait_for(25, "Επιλογή: a-f, j:")) << t.dump();
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
         t.send("j");
         EXPECT_EQ(t.wait_exit(), 0);
     }
