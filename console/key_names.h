@@ -5,8 +5,10 @@
 
 // Room for the longest name ("κεφαλαίο ύψιλον με διαλυτικά") and its terminator.
 constexpr int KEY_NAME_SIZE = 48;
-// The key whose name the drill says when it shows ΤΟΝΟΣ: the dead key of the tonos.
-constexpr char TONOS_KEY = ';';
+// The character that stands for the dead key of the tonos, whose name the drill says when
+// it shows ΤΟΝΟΣ: its apostrophe, as the diagrams draw it (in Greek text ; is the question
+// mark).
+constexpr char TONOS_KEY = '\'';
 
 // The name of a cp737 character into out (KEY_NAME_SIZE bytes, cp737): a capital is
 // "κεφαλαίο" and its small letter's name. False, with out empty, for a character that has

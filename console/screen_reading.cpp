@@ -50,16 +50,6 @@ static bool is_shade(char c) {
     return b >= SHADE_FIRST && b <= SHADE_LAST;
 }
 
-// The key that a key of a diagram or a table of keys stands for: the keys show the Greek
-// layout, where ; is the question mark and the key of the tonos is drawn as its apostrophe.
-static char depicted_key(char c) {
-    if (c == ';')
-        return '?';
-    if (c == '\'')
-        return TONOS_KEY;
-    return c;
-}
-
 // Ends the open sentence with a full stop when it has no mark of its own.
 static void end_sentence(reading* r) {
     if (!r->open)
@@ -119,7 +109,7 @@ static void read_diagram(reading* r, const char* line) {
         char name[KEY_NAME_SIZE];
         // A key with two characters is the map's, its Latin letter and then its Greek one,
         // which is said.
-        if (count < 1 || count > 2 || !key_name(depicted_key(key), name))
+        if (count < 1 || count > 2 || !key_name(key, name))
             continue;
         if (keys++ > 0)
             std::strcat(names, LIST_SEPARATOR);
@@ -166,7 +156,7 @@ static void read_column(reading* r, const char* from, const char* to) {
         keys = keys && *c != ' ' && (c + 1 == to || c[1] == ' ');
     char name[KEY_NAME_SIZE];
     for (const char* c = from; keys && c < to; c += 2)
-        keys = key_name(depicted_key(*c), name);
+        keys = key_name(*c, name);
     if (!keys) {
         for (const char* c = from; c < to; ++c)
             if (!(*c == ' ' && c[1] == ' '))
@@ -174,7 +164,7 @@ static void read_column(reading* r, const char* from, const char* to) {
         return;
     }
     for (const char* c = from; c < to; c += 2) {
-        key_name(depicted_key(*c), name);
+        key_name(*c, name);
         if (c > from)
             put(r, " ");
         put(r, name);

@@ -5,9 +5,6 @@
 
 #include "console/layout.h"
 
-// What a tonos that finds no vowel to sit on leaves in the text.
-constexpr char TONOS_FAILED = 'X';
-
 char greek_of_key(greek_typing* typing, char key) {
     if (typing->tonos_pending) {
         if (char vowel = layout_tonos_vowel_on(key)) {

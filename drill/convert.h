@@ -3,6 +3,9 @@
 // key, puts its accent on the next vowel.
 #pragma once
 
+// What a tonos that finds no vowel to sit on leaves in the text.
+constexpr char TONOS_FAILED = 'X';
+
 // A conversion key by key: whether a tonos waits for its vowel.
 struct greek_typing {
     bool tonos_pending = false;

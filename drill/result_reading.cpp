@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/key_names.h"
+#include "drill/convert.h"
 #include "platform/cp737.h"
 
 // The figures of a drill: right characters, characters of the text, mistakes.
@@ -30,9 +31,10 @@ static void append(char* out, int size, const char* format, A... args) {
         std::snprintf(out + used, static_cast<std::size_t>(size - used), format, args...);
 }
 
-// The name of a key, or the key itself when it has none.
+// The name of a key, or the key itself when it has none; a tonos that found no vowel is
+// the tonos.
 static void name_of(char c, char name[KEY_NAME_SIZE]) {
-    if (!key_name(c, name)) {
+    if (!key_name(c == TONOS_FAILED ? TONOS_KEY : c, name)) {
         name[0] = c;
         name[1] = 0;
     }
