@@ -1,7 +1,8 @@
 // The practice mode: the choice of an item and a pace, the line typed at one's own pace
 // beneath it or shown in the drill's box, the result screen with the errors marked and the
-// figures, and the records kept. main, or the menu's k, loads the word list through it and
-// runs it; it returns to its caller on j or Esc.
+// figures, and the records kept; with speech, the screens, a free line's words and wrong
+// keys, and the results read aloud. main, or the menu's k, loads the word list through it
+// and runs it; it returns to its caller on j or Esc.
 #include "practice/practice.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "console/caps.h"
 #include "console/console.h"
+#include "console/key_names.h"
 #include "console/layout.h"
 #include "console/screen_reading.h"
 #include "drill/convert.h"
@@ -87,6 +89,8 @@ constexpr const char* LINE_FOOTER = u8"Page Down: Τέλος της γραμμή
 constexpr const char* FREE_NOTE = u8"Γράψτε τη γραμμή με τον δικό σας ρυθμό· ό,τι γράφετε μπαίνει από κάτω."_cp737;
 constexpr const char* FREE_NOTE_2 = u8"Το Backspace σβήνει τον τελευταίο χαρακτήρα."_cp737;
 constexpr const char* FREE_FOOTER = u8"Enter, Page Down: Τέλος της γραμμής  F1: Επιστροφή στην επιλογή"_cp737;
+// Said before the name of a wrong key on a free line.
+constexpr const char* WRONG_KEY_WORDS = u8"λάθος: "_cp737;
 
 constexpr const char* RESULT_HEADING = u8"Έπρεπε να γράψετε, και από κάτω τι γράψατε:"_cp737;
 constexpr const char* RIGHT_LABEL = u8"Σωστοί χαρακτήρες:"_cp737;
@@ -603,6 +607,55 @@ static void take_back(const char* line, free_typing* f) {
     con_putc(' ');
 }
 
+// Says a free line, over what was being said: with its notes and its footer first, or
+// alone; its words apart, a comma between two that have no mark of their own.
+static void say_free_line(const char* line, bool with_notes) {
+    if (!current_speech())
+        return;
+    static char text[SCREEN_READING_SIZE + 2 * PRACTICE_LINE_LENGTH + 1];
+    text[0] = 0;
+    if (with_notes) {
+        read_screen(3, 1, 4, SCREEN_COLS, text, SCREEN_READING_SIZE);
+        std::size_t used = std::strlen(text);
+        read_screen(SCREEN_ROWS, 1, SCREEN_ROWS, SCREEN_COLS, text + used, static_cast<int>(SCREEN_READING_SIZE - used));
+    }
+    std::size_t n = std::strlen(text);
+    for (const char* c = line; *c; ++c) {
+        if (*c == ' ' && n > 0 && text[n - 1] != ' ' && std::strchr(",.", text[n - 1]) == nullptr)
+            text[n++] = ',';
+        if (*c != ' ' || (n > 0 && text[n - 1] != ' '))
+            text[n++] = *c;
+    }
+    text[n] = 0;
+    speech_say(text, speech_priority::text);
+}
+
+// Says what the character typed at column at of a free line calls for: the name of a wrong
+// one at once, else the next word once the space before it is typed.
+static void say_typed(const char* line, const char* typed, int at) {
+    if (!current_speech())
+        return;
+    char text[PRACTICE_LINE_LENGTH + KEY_NAME_SIZE + 16];
+    if (typed[at] != line[at]) {
+        char name[KEY_NAME_SIZE];
+        if (!key_name(typed[at] == TONOS_FAILED ? TONOS_KEY : typed[at], name)) {
+            name[0] = typed[at];
+            name[1] = 0;
+        }
+        std::snprintf(text, sizeof text, "%s%s", WRONG_KEY_WORDS, name);
+        speech_say(text, speech_priority::key);
+        return;
+    }
+    const char* word = line + at + 1;
+    if (line[at] != ' ' || *word == 0 || *word == ' ')
+        return;
+    int length = 0;
+    while (word[length] && word[length] != ' ')
+        ++length;
+    std::snprintf(text, sizeof text, "%.*s", length, word);
+    speech_say(text, speech_priority::text);
+}
+
 // A line typed at the learner's own speed beneath it, each character shown as it comes.
 // Its end, and what was typed.
 static practice_step free_line(const practice_item& item, const char* line, practice_typed_line* t) {
@@ -613,11 +666,16 @@ static practice_step free_line(const practice_item& item, const char* line, prac
     put_at(25, 1, FREE_FOOTER);
     free_typing& f = free_line_state;
     f = free_typing{};
+    say_free_line(line, false);
     kbd_flush();
     for (bool done = false; !done;) {
         con_goto_cursor(ALIGN_ROW + 1, 2 + f.count);
         caps_force_off();
         key_code k = kbd_wait();
+        if (k == KEY_F2) {
+            say_free_line(line, true);
+            continue;
+        }
         if (k == KEY_F1)
             return practice_step::back;
         if (k == KEY_ESCAPE)
@@ -642,8 +700,11 @@ static practice_step free_line(const practice_item& item, const char* line, prac
         f.last_ms = now;
         if (k == KEY_BKSP)
             take_back(line, &f);
+        int before = f.count;
         for (int i = 0; i < n && !done; ++i)
             done = type_latin_key(line, &f, keys[i]);
+        if (f.count > before)
+            say_typed(line, f.typed, f.count - 1);
     }
     f.typed[f.count] = 0;
     *t = {line, f.count, f.typed, f.started ? f.last_ms - f.first_ms : 0, f.corrections};
