@@ -1,5 +1,6 @@
 // The Greek keyboard layout's lookups: a Greek character to the Latin keys on its
-// position, a Latin key to the Greek letter on it, and the tonos vowels.
+// position, a Latin key to the Greek letter on it, the tonos vowels, and each key's place
+// and finger.
 #include "console/layout.h"
 
 #include <cstring>
@@ -55,3 +56,18 @@ char plain_vowel(char c) {
 }
 
 bool is_tonos_vowel(char c) { return table_position(tonos_vowels, c) >= 0; }
+
+bool layout_place_of(char key, int* row, int* col) {
+    for (int r = 0; r < LAYOUT_ROWS; ++r)
+        if (int at = table_position(layout_rows[r], key); at >= 0) {
+            *row = r;
+            *col = at;
+            return true;
+        }
+    return false;
+}
+
+int layout_finger_of(char key) {
+    int row, col;
+    return layout_place_of(key, &row, &col) ? layout_finger_rows[row][col] - '0' : -1;
+}

@@ -22,6 +22,30 @@ static_assert(text_length(latin_vowels) == 7 && text_length(tonos_vowels) == 7 &
 // The dead key that puts a tonos on the next vowel.
 constexpr char LAYOUT_TONOS_KEY = ';';
 
+// Rows of the keyboard as the course's map draws them: the digits, the top, the home and
+// the bottom row, each from the left.
+constexpr int LAYOUT_ROWS = 4;
+inline constexpr const char* layout_rows[LAYOUT_ROWS] = {"1234567890", "qwertyuiop", "asdfghjkl;", "zxcvbnm,."};
+// The finger that presses each key of layout_rows, place by place, as the course's table
+// of fingers and their zones gives it: 0 to 3 the left hand's little, ring, middle and
+// index fingers, 4 to 7 the right hand's index, middle, ring and little ones.
+inline constexpr const char* layout_finger_rows[LAYOUT_ROWS] = {"0123344567", "0123344567", "0123344567",
+                                                                "012334456"};
+constexpr int LAYOUT_FINGERS = 8;
+// The first finger of the right hand.
+constexpr int LAYOUT_RIGHT_HAND = 4;
+// The thumbs' key, which no finger of the table presses.
+constexpr char LAYOUT_SPACE_KEY = ' ';
+static_assert(text_length(layout_rows[0]) == text_length(layout_finger_rows[0]) &&
+              text_length(layout_rows[1]) == text_length(layout_finger_rows[1]) &&
+              text_length(layout_rows[2]) == text_length(layout_finger_rows[2]) &&
+              text_length(layout_rows[3]) == text_length(layout_finger_rows[3]));
+
+// The finger (0 to LAYOUT_FINGERS - 1) that presses a key of layout_rows, or -1 for any
+// other key (the space among them).
+int layout_finger_of(char key);
+// The row and the place in it of a key of layout_rows; false for any other key.
+bool layout_place_of(char key, int* row, int* col);
 // The small Greek letter on a Latin key, or 0 when the key has none.
 char layout_letter_on(char key);
 // The vowel with tonos that the tonos key followed by key types, or 0 when key takes no

@@ -161,8 +161,9 @@ static practice_words item_words;
 static char record_path[PRACTICE_PATH_SIZE];
 // The figures of each item, as the choice screen last read them.
 static practice_figures figures[PRACTICE_ITEMS];
-// The alignment of the last line's result.
+// The alignment of the last line's result, and its record.
 static key_alignment result_alignment;
+static practice_record kept_record;
 static bool records_kept = true;
 static bool not_kept_told = false;
 static bool entered_from_menu = false;
@@ -441,6 +442,7 @@ struct practice_typed_line {
     const char* typed;
     long ms;
     int corrections;
+    const practice_key_time* times;  // of each typed character at one's own pace, else null
 };
 
 // A label and its figure, on the next row.
@@ -449,12 +451,15 @@ static void put_figure_row(int* row, const char* label, const char* text) {
     put_at((*row)++, FIGURES_COL, text);
 }
 
-// Keeps the record of a scored line, unless nothing of it was typed.
+// Keeps the record of a scored line, with its keys' figures, unless nothing of it was typed.
 static void keep_record(const practice_item& item, int tenths, const practice_typed_line& t, practice_score s,
                         bool early) {
     if (!records_kept || s.characters == 0)
         return;
-    practice_record r{};
+    practice_record& r = kept_record;
+    r = practice_record{};
+    r.has_keys = true;
+    practice_line_keys_of(result_alignment, t.times, &r.keys);
     practice_record_time(std::time(nullptr), r.when);
     std::snprintf(r.item, sizeof r.item, "%s", item.id);
     r.pace_tenths = tenths;
@@ -551,7 +556,7 @@ static practice_step timed_line(const practice_item& item, int tenths, const cha
     // The stretch that was typed for, or, where the typing stopped before, the characters
     // whose cycles were over.
     int stretch = align_typed_stretch(line, r.typed);
-    *t = {line, stretch > r.done ? stretch : r.done, r.typed, pause_clock() - start, 0};
+    *t = {line, stretch > r.done ? stretch : r.done, r.typed, pause_clock() - start, 0, nullptr};
     return practice_step::next;
 }
 
@@ -564,7 +569,9 @@ static void draw_typed(const char* line, const char* typed, int at) {
 }
 
 // What a free line's typing holds: the characters, the conversion of the keys, the times
-// of the first and the last key, and the wrong characters taken back.
+// of the first and the last key, and the wrong characters taken back; when each typed
+// character's keys came, the time of the key before the latest, and of the first key of
+// the character being typed.
 struct free_typing {
     char typed[PRACTICE_LINE_LENGTH + 1];
     int count;
@@ -572,6 +579,9 @@ struct free_typing {
     bool started;
     long first_ms, last_ms;
     int corrections;
+    practice_key_time times[PRACTICE_LINE_LENGTH];
+    long key_before_ms;
+    practice_key_time pending;
 };
 static free_typing free_line_state;
 
@@ -580,14 +590,18 @@ static bool type_char(const char* line, free_typing* f, char c) {
     int n = line_length(line);
     if (f->count >= n)
         return true;
+    f->times[f->count] = f->pending;
     f->typed[f->count] = c;
     draw_typed(line, f->typed, f->count);
     ++f->count;
     return f->count >= n;
 }
 
-// Takes one Latin key of a free line; true when the line is typed to its length.
-static bool type_latin_key(const char* line, free_typing* f, char key) {
+// Takes one Latin key of a free line, come at now; true when the line is typed to its length.
+static bool type_latin_key(const char* line, free_typing* f, char key, long now) {
+    if (!f->keys.tonos_pending)
+        f->pending = {f->key_before_ms, now, now};
+    f->pending.last = now;
     char c = greek_of_key(&f->keys, key);
     return c != 0 && type_char(line, f, c);
 }
@@ -667,6 +681,7 @@ static practice_step free_line(const practice_item& item, const char* line, prac
     free_typing& f = free_line_state;
     f = free_typing{};
     say_free_line(line, false);
+    f.key_before_ms = -1;
     kbd_flush();
     for (bool done = false; !done;) {
         con_goto_cursor(ALIGN_ROW + 1, 2 + f.count);
@@ -702,12 +717,13 @@ static practice_step free_line(const practice_item& item, const char* line, prac
             take_back(line, &f);
         int before = f.count;
         for (int i = 0; i < n && !done; ++i)
-            done = type_latin_key(line, &f, keys[i]);
+            done = type_latin_key(line, &f, keys[i], now);
         if (f.count > before)
             say_typed(line, f.typed, f.count - 1);
+        f.key_before_ms = now;
     }
     f.typed[f.count] = 0;
-    *t = {line, f.count, f.typed, f.started ? f.last_ms - f.first_ms : 0, f.corrections};
+    *t = {line, f.count, f.typed, f.started ? f.last_ms - f.first_ms : 0, f.corrections, f.times};
     return practice_step::next;
 }
 

@@ -32,7 +32,7 @@ constexpr const char* EARLY_NAME = "early";
 // each after a space.
 constexpr std::size_t LONGEST_LINE = WHEN_LENGTH + 1 + (PRACTICE_ITEM_SIZE - 1) + 1 + 4 + 1 + 3 + 1 + 3 + 1 + 8 +
                                      1 + 5 + 1 + 5 + 1;
-static_assert(LONGEST_LINE < PRACTICE_RECORD_SIZE && ALIGN_MAX_KEYS <= 999 && 2 * ALIGN_MAX_KEYS <= 999 &&
+static_assert(LONGEST_LINE + PRACTICE_KEYS_TEXT_SIZE <= PRACTICE_RECORD_SIZE && ALIGN_MAX_KEYS <= 999 && 2 * ALIGN_MAX_KEYS <= 999 &&
               PRACTICE_MAX_MS <= 99999999 && PRACTICE_MAX_CORRECTIONS <= 99999);
 
 int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZE]) {
@@ -45,8 +45,11 @@ int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZ
     long ms = r.ms < 0 ? 0 : r.ms > PRACTICE_MAX_MS ? PRACTICE_MAX_MS : r.ms;
     int corrections = r.corrections < 0 ? 0 : r.corrections > PRACTICE_MAX_CORRECTIONS ? PRACTICE_MAX_CORRECTIONS
                                                                                         : r.corrections;
-    int n = std::snprintf(line, PRACTICE_RECORD_SIZE, "%s %s %s %d %d %ld %d %s\n", r.when, r.item, pace,
-                          r.characters, r.errors, ms, corrections, r.ended_early ? EARLY_NAME : WHOLE_NAME);
+    char keys[PRACTICE_KEYS_TEXT_SIZE];
+    if (!r.has_keys || practice_line_keys_text(r.keys, keys, sizeof keys) < 0)
+        keys[0] = 0;
+    int n = std::snprintf(line, PRACTICE_RECORD_SIZE, "%s %s %s %d %d %ld %d %s%s\n", r.when, r.item, pace,
+                          r.characters, r.errors, ms, corrections, r.ended_early ? EARLY_NAME : WHOLE_NAME, keys);
     return n < PRACTICE_RECORD_SIZE ? n : PRACTICE_RECORD_SIZE - 1;
 }
 
@@ -150,14 +153,18 @@ bool practice_record_parse(const char* line, std::size_t n, practice_record* r) 
         return false;
     // The first edition's line ends here: a timed line, typed to its end; the second's
     // goes on with the time, the corrections and how the line ended.
+    // The third goes on with the keys' figures.
     int ms = 0, corrections = 0;
     bool early = false, first_edition = at == end;
     if (!first_edition &&
         (!read_byte(&at, end, ' ') || !read_count(&at, end, PRACTICE_MAX_MS, &ms) || !read_byte(&at, end, ' ') ||
          !read_count(&at, end, PRACTICE_MAX_CORRECTIONS, &corrections) || !read_byte(&at, end, ' ') ||
-         !(read_word(&at, end, WHOLE_NAME) || (early = read_word(&at, end, EARLY_NAME))) || at != end))
+         !(read_word(&at, end, WHOLE_NAME) || (early = read_word(&at, end, EARLY_NAME)))))
         return false;
     if ((first_edition && free) || chars < 1)
+        return false;
+    r->has_keys = at != end;
+    if (r->has_keys && !practice_line_keys_parse(at, static_cast<std::size_t>(end - at), &r->keys))
         return false;
     std::memcpy(r->when, line, WHEN_LENGTH);
     r->when[WHEN_LENGTH] = 0;

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <ctime>
 
+#include "practice/keys.h"
+
 // Room for the date and time with its NUL, for the longest item id with its NUL, and for
 // a record's line with its newline and NUL.
 constexpr int PRACTICE_WHEN_SIZE = 20;
 constexpr int PRACTICE_ITEM_SIZE = 16;
-constexpr int PRACTICE_RECORD_SIZE = 96;
+constexpr int PRACTICE_RECORD_SIZE = 96 + PRACTICE_KEYS_TEXT_SIZE;
 // Room for the path of the record file with its NUL.
 constexpr int PRACTICE_PATH_SIZE = 4096;
 // The most of the record file that is read: its last 64 MiB, some two million records,
@@ -30,7 +32,8 @@ constexpr int PRACTICE_MAX_CORRECTIONS = 99999;
 constexpr int PRACTICE_FREE_PACE = 0;
 
 // One finished line. A line of the first edition's file, which had only the first five
-// fields, reads as a timed line typed to its end, with no duration and no corrections.
+// fields, reads as a timed line typed to its end, with no duration and no corrections; one
+// of the first two editions has no figures for its keys.
 struct practice_record {
     char when[PRACTICE_WHEN_SIZE];  // local date and time, as 2026-12-24T10:30:00
     char item[PRACTICE_ITEM_SIZE];  // the item's id
@@ -40,11 +43,14 @@ struct practice_record {
     long ms = 0;                    // from the first key to the last, or the drill's length
     int corrections = 0;            // wrong characters taken back
     bool ended_early = false;       // ended before its end, so it counts in no best or last
+    bool has_keys = false;          // whether keys holds the line's figures for each key
+    practice_line_keys keys{};
 };
 
 // The record as its line of the file, newline included, into line; its length. The line
-// reads "when item pace characters errors ms corrections end", the pace as "free" or in
-// tenths, the end as "whole" or "early".
+// reads "when item pace characters errors ms corrections end keys", the pace as "free" or
+// in tenths, the end as "whole" or "early", the keys' figures as practice_line_keys_text
+// writes them (none when the record has none).
 int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZE]);
 // The date and time of t in the records' form, into when.
 void practice_record_time(std::time_t t, char when[PRACTICE_WHEN_SIZE]);

@@ -392,3 +392,23 @@ TEST(PracticeRecord, OfAHugeFileOnlyTheLastPartIsRead) {
         std::filesystem::remove(path);
     }
 }
+
+// The third edition's records carry each key's figures after the second's fields; a line
+// of the second edition has none, and figures that do not parse spoil their record.
+TEST(PracticeRecord, TheKeysFiguresFollowTheSecondEditionsFields) {
+    practice_record r{"2026-12-24T10:30:05", "5", PRACTICE_FREE_PACE, 4, 1, 2000, 0, false};
+    r.has_keys = true;
+    r.keys.key[practice_key_index('c')] = {2, 1, 0, 0};
+    r.keys.key[practice_key_index(';')] = {1, 0, 250, 1};
+    r.keys.confusion[0] = {static_cast<unsigned char>(practice_key_index('c')),
+                           static_cast<unsigned char>(practice_key_index('f')), 1};
+    r.keys.confusions = 1;
+    EXPECT_EQ(line_of(r), "2026-12-24T10:30:05 5 free 4 1 2000 0 whole ;1~250/1 c2-1>f1\n");
+    auto back = records_from(line_of(r) + "2026-12-24T10:30:05 5 free 4 1 2000 0 whole\n" +
+                             "2026-12-24T10:30:05 5 free 4 1 2000 0 whole c2-3\n");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_TRUE(back[0].has_keys);
+    EXPECT_EQ(back[0].keys.key[practice_key_index('c')].missed, 1);
+    EXPECT_EQ(back[0].keys.confusions, 1);
+    EXPECT_FALSE(back[1].has_keys);
+}

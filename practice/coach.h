@@ -1,0 +1,94 @@
+// The coach: what the records say of the learner, kept in memory and brought up to date
+// with each new line. Each key's recent accuracy and speed, its confusions, the days of
+// practice and each item's figures; the keys that trouble the learner most, the item of
+// lines aimed at them, and the step of its pace after each line.
+#pragma once
+
+#include "practice/keys.h"
+#include "practice/lessons.h"
+#include "practice/record.h"
+
+// The occurrences of a key that its recent figures stand for: each occurrence weighs
+// (1 - 2 / (span + 1)) times the one after it, so that the last span of them carry about
+// seven eighths of the weight.
+constexpr int PRACTICE_RECENT_SPAN = 200;
+// The lines with figures for their keys that the records need before the aimed item is
+// offered, and the keys it aims at.
+constexpr int PRACTICE_AIM_AFTER_LINES = 10;
+constexpr int PRACTICE_AIMED_KEYS = 3;
+// A key needs this many occurrences before it can count among the weakest.
+constexpr int PRACTICE_AIM_LEAST_ASKED = 10;
+// The days of practice kept, the latest.
+constexpr int PRACTICE_DAYS = 30;
+// The aimed item's id in the records.
+constexpr const char* PRACTICE_AIM_ID = "aim";
+// Accuracy (per cent) at which the aimed item's next timed line goes one pace faster, and
+// below which one slower.
+constexpr int PRACTICE_FASTER_FROM = 97;
+constexpr int PRACTICE_SLOWER_BELOW = 90;
+
+// A key's recent figures, weighted means over its occurrences, the latest weighing most,
+// and its counts over all the records.
+struct practice_key_recent {
+    double hit;          // weighted sum of occurrences pressed right
+    double hit_weight;   // weights of the occurrences
+    double ms;           // weighted sum of the times of its timed presses
+    double ms_weight;
+    long asked;
+    long missed;
+};
+// One key's figures of a line taken into its recent ones.
+void practice_recent_add(practice_key_recent* r, const practice_key_count& c);
+// Recent accuracy in tenths of a per cent, or -1 when the key was never asked.
+int practice_recent_accuracy(const practice_key_recent& r);
+// Recent time from the key before, in milliseconds, or -1 when it was never timed.
+int practice_recent_ms(const practice_key_recent& r);
+
+// One day of practice: its date (2026-12-24), its lines and their characters and errors,
+// and of its free lines the characters, errors and time.
+struct practice_day {
+    char date[11];
+    int lines;
+    long characters;
+    long errors;
+    long free_characters;
+    long free_errors;
+    long free_ms;
+};
+
+// All that the records say, as the coach keeps it.
+struct practice_summary {
+    int lines;        // records read or added
+    int keyed_lines;  // of them, those with their keys' figures
+    int highest;      // the highest item practised (its index), or -1
+    char ids[PRACTICE_ITEMS + 1][PRACTICE_ID_SIZE];  // the items' ids, the aimed item's last
+    practice_figures figures[PRACTICE_ITEMS + 1];
+    practice_key_recent key[PRACTICE_KEY_COUNT];
+    int confusion[PRACTICE_KEY_COUNT][PRACTICE_KEY_COUNT];  // [key][the key that came instead]
+    int days;
+    practice_day day[PRACTICE_DAYS];  // the latest last
+};
+// The index of the aimed item among the summary's figures.
+constexpr int PRACTICE_AIM_INDEX = PRACTICE_ITEMS;
+
+// A summary of no records.
+void practice_summary_clear(practice_summary* s);
+// The summary after one more record.
+void practice_summary_add(practice_summary* s, const practice_record& r);
+
+// The keys the aimed item practises: the letters and the tonos of the highest item
+// practised, into keys (room for PRACTICE_KEYS_SIZE); false when no item has been.
+bool practice_aim_keys(const practice_summary& s, char keys[PRACTICE_KEYS_SIZE]);
+// Up to PRACTICE_AIMED_KEYS of the keys (Latin layout keys) that trouble the learner
+// most, the worst first, into out: by recent misses, and among keys timed at one's own
+// pace, by how much slower than the mean of the keys they are. Only keys of keys (cp737
+// letters and the tonos, as an item holds them) asked often enough count. Their number.
+int practice_weakest(const practice_summary& s, const char* keys, char out[PRACTICE_AIMED_KEYS]);
+// Whether the aimed item is offered: enough lines with their keys' figures, and a lesson
+// practised.
+bool practice_aim_ready(const practice_summary& s);
+
+// The next timed pace (tenths) of the aimed item after a line at accuracy, among the
+// count timed paces from the slowest: one step faster from PRACTICE_FASTER_FROM, one
+// slower below PRACTICE_SLOWER_BELOW, within the paces; the same otherwise.
+int practice_pace_step(const int* paces, int count, int tenths, int accuracy);
