@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -25,6 +26,9 @@
 #include "drill/pause.h"
 #include "drill/tone.h"
 #include "testing/wave_analysis.h"
+#include "platform/cp737.h"
+#include "practice/keys.h"
+#include "practice/record.h"
 #include "viewer/lesson.h"
 
 using bench_clock = std::chrono::steady_clock;
@@ -389,6 +393,97 @@ static void speech_figures(const std::string& tutr, const std::string& server, c
             " of " + std::to_string(tones) + " cycles)",
         fmt("%.1f ms", median(delays)), fmt("the drill's tone, %.0f ms after the showing", show_ms),
         fmt("spread (10-90 %%) %.1f ms", spread), "≤ 20 ms");
+// A record file of count lines of the third edition, each a free line of 60 characters
+// typed with a few errors, with its keys' figures, into path.
+static void write_records(const std::string& path, int count) {
+    const std::string line = u8"άλλα σπίτια έχουν μεγάλες αυλές και δέντρα, όπως το δικό μας"_cp737;
+    std::ofstream out(path, std::ios::binary);
+    static key_alignment a;
+    practice_key_time times[ALIGN_MAX_KEYS];
+    for (std::size_t k = 0; k < line.size(); ++k)
+        times[k] = {k == 0 ? -1 : 300L * static_cast<long>(k), 300L * static_cast<long>(k) + 100,
+                    300L * static_cast<long>(k) + 200};
+    unsigned seed = 1;
+    for (int i = 0; i < count; ++i) {
+        std::string typed = line;
+        for (int e = 0; e < 3; ++e) {
+            seed = seed * 1103515245u + 12345u;
+            typed[(seed >> 8) % typed.size()] = line[(seed >> 16) % line.size()];
+        }
+        align_keys(line.c_str(), typed.c_str(), &a);
+        practice_record r{};
+        std::time_t when = 1790000000 + 600L * i;
+        practice_record_time(when, r.when);
+        std::snprintf(r.item, sizeof r.item, "%d", 3 + i % 5);
+        r.pace_tenths = PRACTICE_FREE_PACE;
+        r.characters = static_cast<int>(line.size());
+        r.errors = practice_count(a).errors;
+        r.ms = 20000;
+        r.has_keys = true;
+        practice_line_keys_of(a, times, &r.keys);
+        char text[PRACTICE_RECORD_SIZE];
+        out.write(text, practice_record_line(r, text));
+    }
+}
+
+// Reads until the choice screen of practice is whole, its prompt (drawn after its
+// figures) on the last row; the milliseconds from since, or NAN after 3 s.
+static double ms_until_choice(pty_run& p, bench_clock::time_point since) {
+    while (p.pump(3000)) {
+        std::string f = p.frame();
+        if (f.find("Διαλέξτε τι θα εξασκήσετε:") != std::string::npos && p.row(ROWS - 1).rfind("Επιλογή a-", 0) == 0)
+            return std::chrono::duration<double, std::milli>(p.last - since).count();
+    }
+    return NAN;
+}
+
+// Practice's start to its choice screen, and a return to it from the pace screen, with
+// no records and with 100,000 kept lines, measured in turn. The first run with the lines
+// reads them all and keeps their summary; the runs measured read the summary.
+static void practice_record_figures(const std::string& tutr, const std::string& work, const std::string& no_server) {
+    const std::string empty = work + "/state-empty", full = work + "/state-full";
+    std::filesystem::create_directories(full + "/tutr");
+    std::filesystem::create_directories(empty);
+    write_records(full + "/tutr/practice", 100000);
+    long bytes = static_cast<long>(std::filesystem::file_size(full + "/tutr/practice"));
+    std::vector<double> start[2], back[2];
+    {
+        auto t = bench_clock::now();
+        pty_run p({tutr, "--practice"}, {no_server, "XDG_STATE_HOME=" + full});
+        double first = ms_until_choice(p, t);
+        add("practice's first start with 100,000 kept lines and no summary", fmt("%.2f ms", first), "-", "-",
+            "once, then a summary is kept");
+        p.send("j");
+        p.settle();
+    }
+    for (int i = 0; i < 21; ++i)
+        for (int f = 0; f < 2; ++f) {
+            auto t = bench_clock::now();
+            pty_run p({tutr, "--practice", "--seed", "1"}, {no_server, "XDG_STATE_HOME=" + (f ? full : empty)});
+            start[f].push_back(ms_until_choice(p, t));
+            p.settle();
+            p.send("b");
+            p.settle();
+            t = bench_clock::now();
+            p.send(F1);
+            back[f].push_back(ms_until_choice(p, t));
+            p.settle();
+            p.send("j");
+        }
+    auto spread = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return fmt("%.2f", v[v.size() / 4]) + "-" + fmt("%.2f", v[3 * v.size() / 4]);
+    };
+    double a = median(start[1]), b = median(start[0]);
+    add("practice start to the choice, 100,000 kept lines (" + fmt("%.1f MB", bytes / 1e6) +
+            "; 21 runs, quartiles " + spread(start[1]) + ")",
+        fmt("%.2f ms", a), fmt("%.2f ms with no records, quartiles ", b) + spread(start[0]), fmt("%+.2f ms", a - b),
+        "≤ +20 ms");
+    a = median(back[1]);
+    b = median(back[0]);
+    add("F1 on the pace screen back to the choice, 100,000 kept lines (quartiles " + spread(back[1]) + ")",
+        fmt("%.2f ms", a), fmt("%.2f ms with no records, quartiles ", b) + spread(back[0]), fmt("%+.2f ms", a - b),
+        "≤ +1 ms");
 }
 
 int main(int argc, char** argv) {
@@ -402,6 +497,12 @@ int main(int argc, char** argv) {
     std::string dispatcher = argc > 6 ? argv[6] : "";
     const std::string no_server = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
     const int RUNS = 11;
+    // Only practice's records, for a quick look at them.
+    if (std::getenv("BENCH_ONLY_RECORDS")) {
+        practice_record_figures(tutr, work, no_server);
+        print_table();
+        return 0;
+    }
 
     // The screens of every page, in the order they are turned, and the bytes of each turn.
     std::fprintf(stderr, "capturing every page\n");
@@ -519,6 +620,8 @@ int main(int argc, char** argv) {
         add("asking a missing sound server", fmt("%.2f ms", median(tries)), "-", "-", "< 5 ms, before the drill");
     }
 
+    std::fprintf(stderr, "practice's records, 21 runs\n");
+    practice_record_figures(tutr, work, no_server);
     std::fprintf(stderr, "practice's keys, 7 runs\n");
     practice_figures(tutr, work, no_server);
 

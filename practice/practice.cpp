@@ -22,6 +22,7 @@
 #include "platform/cp737.h"
 #include "platform/speech.h"
 #include "practice/lessons.h"
+#include "practice/coach.h"
 #include "practice/lines.h"
 #include "practice/record.h"
 #include "practice/score.h"
@@ -159,8 +160,9 @@ static practice_word_list all_words;
 static bool words_loaded;
 static practice_words item_words;
 static char record_path[PRACTICE_PATH_SIZE];
-// The figures of each item, as the choice screen last read them.
-static practice_figures figures[PRACTICE_ITEMS];
+// What the records say, read once in a run and brought up to date with each line kept.
+static practice_summary summary;
+static bool summary_read = false;
 // The alignment of the last line's result, and its record.
 static key_alignment result_alignment;
 static practice_record kept_record;
@@ -237,26 +239,22 @@ static void draw_prompt(int row, int col, int count) {
     con_goto_cursor(row, col + static_cast<int>(std::strlen(prompt)) + 1);
 }
 
-// Adds a record to the figures of its item.
-static void take_figures(const practice_record& r, void*) {
-    for (int i = 0; i < PRACTICE_ITEMS; ++i)
-        practice_figures_add(&figures[i], items[i].id, r);
-}
-
-// The figures of every item from the record file, into figures. A long file is said to
-// be read while it is; a file that cannot be used keeps no results.
-static void read_figures() {
-    for (practice_figures& f : figures)
-        f = practice_figures{};
+// The summary of the record file, the first time in a run that practice shows its
+// choice; later it is kept up to date. A long file is said to be read while it is; a file
+// that cannot be used keeps no results.
+static void read_summary() {
+    if (summary_read)
+        return;
+    summary_read = true;
     practice_record_file file;
-    if (!practice_records_open(record_path, &file))
+    if (!practice_summary_begin(record_path, &summary, &file))
         records_kept = false;
-    bool long_file = file.size > PRACTICE_RECORDS_QUICK_BYTES;
+    bool long_file = file.size - file.start > PRACTICE_RECORDS_QUICK_BYTES;
     if (long_file) {
         put_at(NOTE_ROW, 8, READING_RECORDS);
         con_show();
     }
-    if (!practice_records_take(&file, take_figures, nullptr))
+    if (!practice_summary_finish(record_path, &summary, &file, records_kept))
         records_kept = false;
     if (long_file)
         con_clear_window(NOTE_ROW, 1, NOTE_ROW, SCREEN_COLS);
@@ -296,7 +294,8 @@ static int choose_item() {
     put_at(18, 8, ITEMS_NOTE);
     put_at(19, 8, ITEMS_NOTE_2);
     draw_greek_keys(20, PRACTICE_ITEMS);
-    read_figures();
+    read_summary();
+    const practice_figures* figures = summary.figures;
     for (int i = 0; i < PRACTICE_ITEMS; ++i) {
         put_percent(ITEM_ROW + i, BEST_COL, BEST_WIDTH, figures[i].best);
         put_percent(ITEM_ROW + i, LAST_COL, LAST_WIDTH, figures[i].last);
@@ -346,8 +345,8 @@ static practice_step choose_pace(int item, int* pace) {
         put_at(PACE_ROW + i, NAME_COL, text);
         if (PACES[i].tenths == PRACTICE_FREE_PACE) {
             con_puts(FREE_PACE_NOTE);
-            put_tenths(PACE_ROW + i, BEST_COL, BEST_WIDTH, figures[item].best_wpm);
-            put_tenths(PACE_ROW + i, LAST_COL, LAST_WIDTH, figures[item].last_wpm);
+            put_tenths(PACE_ROW + i, BEST_COL, BEST_WIDTH, summary.figures[item].best_wpm);
+            put_tenths(PACE_ROW + i, LAST_COL, LAST_WIDTH, summary.figures[item].last_wpm);
         } else {
             put_at(PACE_ROW + i, PACE_NOTE_COL, PACES[i].note);
         }
@@ -469,6 +468,8 @@ static void keep_record(const practice_item& item, int tenths, const practice_ty
     r.corrections = t.corrections;
     r.ended_early = early;
     records_kept = practice_record_append(record_path, r);
+    if (records_kept)
+        practice_summary_add(&summary, r);
 }
 
 // The result of a line: its stretch scored against what was typed, kept and shown. The next

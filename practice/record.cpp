@@ -166,6 +166,8 @@ bool practice_record_parse(const char* line, std::size_t n, practice_record* r) 
     r->has_keys = at != end;
     if (r->has_keys && !practice_line_keys_parse(at, static_cast<std::size_t>(end - at), &r->keys))
         return false;
+    if (!r->has_keys)
+        r->keys = practice_line_keys{};
     std::memcpy(r->when, line, WHEN_LENGTH);
     r->when[WHEN_LENGTH] = 0;
     std::memcpy(r->item, item, item_length);
@@ -227,24 +229,28 @@ bool practice_records_open(const char* path, practice_record_file* f) {
     return true;
 }
 
-// The blocks in which the record file is read.
+// The blocks in which the record file is read, and the record of each line.
 static char record_block[64 * 1024];
+static practice_record read_record;
 
 bool practice_records_take(practice_record_file* f, practice_record_sink take, void* data) {
     int fd = f->fd;
     if (fd < 0)
         return true;
     f->fd = -1;
-    // Only the file's last PRACTICE_RECORDS_MAX_BYTES: the reading starts a byte before
-    // them, so that the line it starts in is skipped as too long, and one that starts
-    // with them is whole.
-    long from = f->size > PRACTICE_RECORDS_MAX_BYTES ? f->size - PRACTICE_RECORDS_MAX_BYTES - 1 : 0;
-    long left = f->size > PRACTICE_RECORDS_MAX_BYTES ? PRACTICE_RECORDS_MAX_BYTES + 1 : PRACTICE_RECORDS_MAX_BYTES;
+    // Only the last PRACTICE_RECORDS_MAX_BYTES: the reading starts a byte before them, so
+    // that the line it starts in is skipped as too long, and one that starts with them is
+    // whole.
+    long start = f->start > 0 && f->start <= f->size ? f->start : 0;
+    long from = f->size - start > PRACTICE_RECORDS_MAX_BYTES ? f->size - PRACTICE_RECORDS_MAX_BYTES - 1 : start;
+    long left = f->size - from;
     bool ok = from == 0 || lseek(fd, from, SEEK_SET) == from;
+    long offset = from;
+    f->end = start;
     // One line at a time: one too long for a record is read to its end and skipped.
     char line[PRACTICE_RECORD_SIZE];
     std::size_t length = 0;
-    bool too_long = from > 0;
+    bool too_long = from > start;
     disk_device* disk = current_disk();
     while (ok && left > 0) {
         unsigned long want = left < static_cast<long>(sizeof record_block) ? static_cast<unsigned long>(left)
@@ -271,16 +277,50 @@ bool practice_records_take(practice_record_file* f, practice_record_sink take, v
             }
             if (!newline)
                 break;
-            practice_record r;
+            practice_record& r = read_record;
             if (!too_long && practice_record_parse(line, length, &r))
                 take(r, data);
             length = 0;
             too_long = false;
             at = newline + 1;
+            f->end = offset + (at - record_block);
         }
+        offset += n;
     }
+    ok = ok && practice_records_mark(fd, f->end, &f->mark);
     close(fd);
     return ok;
+}
+
+// FNV-1a of the n bytes of the open file from offset from, on from h; false when they
+// cannot be read.
+static bool hash_bytes(int fd, long from, std::size_t n, unsigned long long* h) {
+    char bytes[PRACTICE_MARK_BYTES];
+    std::size_t got = 0;
+    while (got < n) {
+        ssize_t r = pread(fd, bytes + got, n - got, from + static_cast<long>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        got += static_cast<std::size_t>(r);
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        *h = (*h ^ static_cast<unsigned char>(bytes[k])) * 1099511628211ull;
+    return true;
+}
+
+bool practice_records_mark(int fd, long at, unsigned long long* mark) {
+    // The offset, the bytes the file starts with and those just before the offset: a file
+    // replaced, cut short or begun anew is told apart; an edit in the middle is not.
+    long head = at < PRACTICE_MARK_BYTES ? at : PRACTICE_MARK_BYTES;
+    long tail_from = at - PRACTICE_MARK_BYTES > head ? at - PRACTICE_MARK_BYTES : head;
+    unsigned long long h = 14695981039346656037ull ^ static_cast<unsigned long long>(at);
+    if (!hash_bytes(fd, 0, static_cast<std::size_t>(head), &h) ||
+        !hash_bytes(fd, tail_from, static_cast<std::size_t>(at - tail_from), &h))
+        return false;
+    *mark = h;
+    return true;
 }
 
 bool practice_records_read(const char* path, practice_record_sink take, void* data) {
