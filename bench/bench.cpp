@@ -393,6 +393,8 @@ static void speech_figures(const std::string& tutr, const std::string& server, c
             " of " + std::to_string(tones) + " cycles)",
         fmt("%.1f ms", median(delays)), fmt("the drill's tone, %.0f ms after the showing", show_ms),
         fmt("spread (10-90 %%) %.1f ms", spread), "≤ 20 ms");
+}
+
 // A record file of count lines of the third edition, each a free line of 60 characters
 // typed with a few errors, with its keys' figures, into path.
 static void write_records(const std::string& path, int count) {

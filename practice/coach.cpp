@@ -485,3 +485,39 @@ bool practice_summary_finish(const char* path, practice_summary* s, practice_rec
         practice_summary_save(kept, *s, f->end, f->mark);
     return true;
 }
+
+void practice_finger_accuracy(const practice_summary& s, int accuracy[LAYOUT_FINGERS]) {
+    double sum[LAYOUT_FINGERS] = {}, weight[LAYOUT_FINGERS] = {};
+    for (int k = 0; k < PRACTICE_KEY_COUNT; ++k) {
+        int finger = layout_finger_of(practice_key_at(k));
+        int a = practice_recent_accuracy(s.key[k]);
+        if (finger < 0 || a < 0)
+            continue;
+        sum[finger] += static_cast<double>(a) * s.key[k].asked;
+        weight[finger] += s.key[k].asked;
+    }
+    for (int f = 0; f < LAYOUT_FINGERS; ++f)
+        accuracy[f] = weight[f] > 0 ? static_cast<int>(rounded(sum[f] / weight[f])) : -1;
+}
+
+int practice_commonest_confusions(const practice_summary& s, practice_confusion* out, int most) {
+    int told = 0;
+    for (int k = 0; k < PRACTICE_KEY_COUNT; ++k)
+        for (int j = 0; j < PRACTICE_KEY_COUNT; ++j) {
+            int count = s.confusion[k][j];
+            if (count <= 0)
+                continue;
+            // Into its place among those told, the most first; of equal counts, the first found.
+            int at = told;
+            while (at > 0 && out[at - 1].count < count)
+                --at;
+            if (at >= most)
+                continue;
+            int moved = told < most ? told - at : most - 1 - at;
+            std::memmove(out + at + 1, out + at, sizeof *out * static_cast<std::size_t>(moved));
+            out[at] = {static_cast<unsigned char>(k), static_cast<unsigned char>(j), count};
+            if (told < most)
+                ++told;
+        }
+    return told;
+}

@@ -4,6 +4,7 @@
 // lines aimed at them, and the step of its pace after each line.
 #pragma once
 
+#include "console/layout.h"
 #include "practice/keys.h"
 #include "practice/lessons.h"
 #include "practice/record.h"
@@ -120,3 +121,9 @@ bool practice_summary_begin(const char* path, practice_summary* s, practice_reco
 // The summary finished: the records after it added, and when keep, a new summary kept
 // once many were read; false when a read failed.
 bool practice_summary_finish(const char* path, practice_summary* s, practice_record_file* f, bool keep);
+
+// Each finger's accuracy (tenths of a per cent) over the recent figures of its keys, each
+// key weighing by how often it was asked; -1 for a finger none of whose keys was.
+void practice_finger_accuracy(const practice_summary& s, int accuracy[LAYOUT_FINGERS]);
+// Up to most of the confusions that came most often, the most first, into out; their number.
+int practice_commonest_confusions(const practice_summary& s, practice_confusion* out, int most);

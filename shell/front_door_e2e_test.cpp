@@ -214,7 +214,8 @@ plain_run run_plain(std::vector<std::string> args, const char* stdin_path = "/de
 TEST(FrontDoorEndToEnd, Arguments) {
     const std::string usage =
         "Usage: tutr [-h | --help | -V | --version]\n"
-        "       tutr [-p | --practice [--seed N]] [--speak]\n";
+        "       tutr [-p | --practice [--seed N]] [--speak]\n"
+        "       tutr --stats [--csv]\n";
     const std::string version = std::string("tutr ") + TUTR_VERSION + "\n";
     const struct {
         std::vector<std::string> args;
@@ -233,6 +234,8 @@ TEST(FrontDoorEndToEnd, Arguments) {
         {{"--practice", "--seed", "x"}, 2, "", "tutr: --seed needs a whole number\n"},
         {{"-p", "--seed"}, 2, "", "tutr: --seed needs a whole number\n"},
         {{"--seed", "3"}, 2, "", "tutr: --seed goes with --practice\n"},
+        {{"--csv"}, 2, "", "tutr: --csv goes with --stats\n"},
+        {{"--stats", "-p"}, 2, "", "tutr: --stats does not go with --practice\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);

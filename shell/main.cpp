@@ -12,6 +12,8 @@
 #include "platform/clock.h"
 #include "platform/speech.h"
 #include "practice/practice.h"
+#include "practice/record.h"
+#include "practice/stats.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "viewer/lesson_file.h"
@@ -20,6 +22,7 @@
 constexpr char USAGE[] =
     "Usage: tutr [-h | --help | -V | --version]\n"
     "       tutr [-p | --practice [--seed N]] [--speak]\n"
+    "       tutr --stats [--csv]\n"
     "A touch-typing tutor for the Greek keyboard, in a UTF-8 terminal of 80 x 25\n"
     "(or 80 x 24). On the menu, a to i open a section, k opens practice and j\n"
     "leaves. On a page, Page Down and Page Up turn the pages, F1 returns to the\n"
@@ -30,6 +33,9 @@ constexpr char USAGE[] =
     "keeps the results; --seed N repeats the same lines.\n"
     "--speak reads the pages, the drills and the results aloud in Greek, through\n"
     "speech-dispatcher or espeak-ng; F2 reads a page again.\n"
+    "--stats prints practice's figures as plain text: each day, each key's recent\n"
+    "accuracy and speed, each finger and the commonest errors; with --csv, every\n"
+    "record as CSV with a header line. Neither uses the terminal.\n"
     "See tutr(1).\n";
 
 // The longest line of a text, in bytes.
@@ -63,9 +69,31 @@ static void refuse(const options& o) {
     case options_fault::seed_without_practice:
         std::fputs("tutr: --seed goes with --practice\n", stderr);
         break;
+    case options_fault::csv_without_stats:
+        std::fputs("tutr: --csv goes with --stats\n", stderr);
+        break;
+    case options_fault::stats_with_practice:
+        std::fputs("tutr: --stats does not go with --practice\n", stderr);
+        break;
     case options_fault::none:
         break;
     }
+}
+
+// Practice's figures, or every record as CSV, on standard output; the terminal is not
+// touched. The exit status: 1 when the records cannot be read.
+static int print_stats(bool csv) {
+    char path[PRACTICE_PATH_SIZE];
+    if (!practice_record_path(path)) {
+        std::fputs("tutr: no folder for practice's records: set HOME or XDG_STATE_HOME\n", stderr);
+        return 1;
+    }
+    int status = csv ? practice_stats_csv(path, stdout) : practice_stats_text(path, stdout);
+    if (std::fflush(stdout) != 0)
+        status = 1;
+    if (status != 0)
+        std::fprintf(stderr, "tutr: cannot read practice's records %s\n", path);
+    return status;
 }
 
 // The course: the lesson file checked and opened, then the menu until j. A fault of the
@@ -97,6 +125,8 @@ int main(int argc, char** argv) {
     case options_action::refused:
         refuse(o);
         return USAGE_STATUS;
+    case options_action::stats:
+        return print_stats(o.csv);
     case options_action::course:
     case options_action::practice:
         break;

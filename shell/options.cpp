@@ -21,7 +21,7 @@ static bool read_seed(const char* text, unsigned long* seed) {
 
 options options_read(int argc, const char* const* argv) {
     options o;
-    bool practice = false;
+    bool practice = false, stats = false;
     bool bad_seed = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -37,6 +37,10 @@ options options_read(int argc, const char* const* argv) {
             practice = true;
         } else if (std::strcmp(arg, "--speak") == 0) {
             o.speak = true;
+        } else if (std::strcmp(arg, "--stats") == 0) {
+            stats = true;
+        } else if (std::strcmp(arg, "--csv") == 0) {
+            o.csv = true;
         } else if (std::strcmp(arg, "--seed") == 0) {
             // The next argument is the seed's, whatever it is.
             if (i + 1 < argc && read_seed(argv[++i], &o.practice.seed))
@@ -55,6 +59,11 @@ options options_read(int argc, const char* const* argv) {
         o.fault = bad_seed ? options_fault::seed_not_a_number : options_fault::seed_without_practice;
         return o;
     }
-    o.action = practice ? options_action::practice : options_action::course;
+    if ((o.csv && !stats) || (stats && practice)) {
+        o.action = options_action::refused;
+        o.fault = stats ? options_fault::stats_with_practice : options_fault::csv_without_stats;
+        return o;
+    }
+    o.action = stats ? options_action::stats : practice ? options_action::practice : options_action::course;
     return o;
 }

@@ -8,6 +8,7 @@
 enum class options_action {
     course,    // no argument: the course's menu
     practice,  // --practice or -p
+    stats,     // --stats: the records' figures on standard output, --csv with it every record
     help,      // -h or --help: the usage on standard output
     version,   // -V or --version
     refused,   // a command line the tutor does not take: see options_fault
@@ -19,6 +20,8 @@ enum class options_fault {
     unknown_argument,       // an argument the tutor does not know, in options.argument
     seed_not_a_number,      // --seed without a whole number after it
     seed_without_practice,  // --seed without --practice
+    csv_without_stats,      // --csv without --stats
+    stats_with_practice,    // --stats and --practice together
 };
 
 // The command line, read.
@@ -31,9 +34,12 @@ struct options {
     practice_options practice;
     // --speak: read the tutor aloud, in the course or in practice.
     bool speak = false;
+    // With --stats: every record as CSV.
+    bool csv = false;
 };
 
 // Reads the arguments (argv[1] to argv[argc - 1]) from left to right: the first of help,
 // version or an unknown argument decides, and --seed takes the next argument as its
-// number; otherwise a bad seed, then a seed without the practice mode, refuse the line.
+// number; otherwise a bad seed, then a seed without the practice mode, then --csv
+// without --stats and --stats with --practice, refuse the line.
 options options_read(int argc, const char* const* argv);

@@ -56,6 +56,13 @@ TEST(Options, ReadsTheCommandLineOnce) {
         // A seed is the practice mode's only.
         {{"--seed", "3"}, A::refused, F::seed_without_practice, nullptr, false, 0},
         {{"--seed", "x"}, A::refused, F::seed_not_a_number, nullptr, false, 0},
+        // The figures, and with --csv every record; --csv alone, or with practice, is refused.
+        {{"--stats"}, A::stats, F::none, nullptr, false, 0},
+        {{"--csv", "--stats"}, A::stats, F::none, nullptr, false, 0},
+        {{"--csv"}, A::refused, F::csv_without_stats, nullptr, false, 0},
+        {{"--stats", "-p"}, A::refused, F::stats_with_practice, nullptr, false, 0},
+        {{"--stats", "--seed", "3"}, A::refused, F::seed_without_practice, nullptr, false, 0},
+        {{"--stats", "-h"}, A::help, F::none, nullptr, false, 0},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"tutr"};
@@ -78,6 +85,7 @@ TEST(Options, ReadsTheCommandLineOnce) {
         EXPECT_EQ(o.practice.seeded, c.seeded);
         bool speak = std::find(c.args.begin(), c.args.end(), std::string("--speak")) != c.args.end();
         EXPECT_EQ(o.speak, speak);
+        EXPECT_EQ(o.csv, line.find("--csv") != std::string::npos);
         if (c.seeded) {
             EXPECT_EQ(o.practice.seed, c.seed);
         }
