@@ -131,10 +131,22 @@ bool practice_aim_keys(const practice_summary& s, char keys[PRACTICE_KEYS_SIZE])
     practice_item item = practice_item_at(s.highest);
     int n = 0;
     for (const char* c = item.keys; *c && n < PRACTICE_KEYS_SIZE - 1; ++c)
-        if (static_cast<unsigned char>(*c) >= 0x80 || *c == LAYOUT_TONOS_KEY)
+        if (*c < '0' || *c > '9')
             keys[n++] = *c;
     keys[n] = 0;
     return n > 0;
+}
+
+practice_item practice_aim_item(const char* keys, const char* aimed, int count) {
+    practice_item item{};
+    std::snprintf(item.id, sizeof item.id, "%s", PRACTICE_AIM_ID);
+    std::snprintf(item.name, sizeof item.name, "%s", PRACTICE_AIM_NAME);
+    std::snprintf(item.keys, sizeof item.keys, "%s", keys);
+    int n = 0;
+    for (int k = 0; k < count; ++k)
+        if (char letter = layout_letter_on(aimed[k]))
+            item.adds[n++] = letter;
+    return item;
 }
 
 bool practice_aim_ready(const practice_summary& s) {
@@ -149,7 +161,8 @@ static int index_of_item_key(char c) {
     return latin_keys_of_greek(static_cast<unsigned char>(c), keys) == 1 ? practice_key_index(keys[0]) : -1;
 }
 
-int practice_weakest(const practice_summary& s, const char* keys, char out[PRACTICE_AIMED_KEYS]) {
+int practice_weakest(const practice_summary& s, const char* keys, char out[PRACTICE_AIMED_KEYS],
+                     double trouble_out[PRACTICE_AIMED_KEYS]) {
     // The candidates, and the mean recent time of those timed.
     int candidate[PRACTICE_KEY_COUNT];
     int count = 0;
@@ -190,6 +203,8 @@ int practice_weakest(const practice_summary& s, const char* keys, char out[PRACT
         std::swap(candidate[told], candidate[worst]);
         std::swap(trouble[told], trouble[worst]);
         out[told] = practice_key_at(candidate[told]);
+        if (trouble_out)
+            trouble_out[told] = trouble[told];
     }
     return told;
 }
@@ -520,4 +535,54 @@ int practice_commonest_confusions(const practice_summary& s, practice_confusion*
                 ++told;
         }
     return told;
+}
+
+bool practice_word_holds(const char* word, const char* keys, int count) {
+    for (const char* c = word; *c; ++c) {
+        char on[2];
+        int n = latin_keys_of_greek(static_cast<unsigned char>(*c), on);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < count; ++k)
+                if (on[i] == keys[k])
+                    return true;
+    }
+    return false;
+}
+
+void practice_aim_words(const practice_words& fitting, const char* aimed, const double* trouble, int count,
+                        practice_random* random, practice_words* out) {
+    // The words in a random order; each is taken at most once.
+    static int order[PRACTICE_MAX_WORDS];
+    static bool taken[PRACTICE_MAX_WORDS];
+    for (int i = 0; i < fitting.count; ++i) {
+        order[i] = i;
+        taken[i] = false;
+    }
+    for (int i = fitting.count - 1; i > 0; --i)
+        std::swap(order[i], order[practice_next(random) % static_cast<unsigned>(i + 1)]);
+    const int size = fitting.count < PRACTICE_AIM_LEAST_WORDS ? fitting.count : PRACTICE_AIM_LEAST_WORDS;
+    double sum = 0;
+    for (int k = 0; k < count; ++k)
+        sum += trouble[k] > 0 ? trouble[k] : 0;
+    out->count = 0;
+    auto take = [&](int i) {
+        taken[i] = true;
+        out->frequency_class[out->count] = fitting.frequency_class[i];
+        out->word[out->count++] = fitting.word[i];
+    };
+    for (int k = 0; k < count && sum > 0; ++k) {
+        // No key takes more than half the words, so that the lines keep some variety.
+        double share = size * (trouble[k] > 0 ? trouble[k] : 0) / sum;
+        int quota = static_cast<int>(share);
+        quota += quota < share ? 1 : 0;
+        quota = quota < size * 4 / 5 ? quota : size * 4 / 5;
+        for (int j = 0; j < fitting.count && quota > 0 && out->count < size; ++j)
+            if (int i = order[j]; !taken[i] && practice_word_holds(fitting.word[i], &aimed[k], 1)) {
+                take(i);
+                --quota;
+            }
+    }
+    for (int j = 0; j < fitting.count && out->count < size; ++j)
+        if (!taken[order[j]])
+            take(order[j]);
 }

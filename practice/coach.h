@@ -5,8 +5,10 @@
 #pragma once
 
 #include "console/layout.h"
+#include "platform/cp737.h"
 #include "practice/keys.h"
 #include "practice/lessons.h"
+#include "practice/lines.h"
 #include "practice/record.h"
 
 // The occurrences of a key that its recent figures stand for: each occurrence weighs
@@ -21,8 +23,9 @@ constexpr int PRACTICE_AIMED_KEYS = 3;
 constexpr int PRACTICE_AIM_LEAST_ASKED = 10;
 // The days of practice kept, the latest.
 constexpr int PRACTICE_DAYS = 30;
-// The aimed item's id in the records.
+// The aimed item's id in the records, and its name.
 constexpr const char* PRACTICE_AIM_ID = "aim";
+constexpr const char* PRACTICE_AIM_NAME = u8"Τα πλήκτρα που σας δυσκολεύουν"_cp737;
 // Accuracy (per cent) at which the aimed item's next timed line goes one pace faster, and
 // below which one slower.
 constexpr int PRACTICE_FASTER_FROM = 97;
@@ -77,14 +80,21 @@ void practice_summary_clear(practice_summary* s);
 // The summary after one more record.
 void practice_summary_add(practice_summary* s, const practice_record& r);
 
-// The keys the aimed item practises: the letters and the tonos of the highest item
-// practised, into keys (room for PRACTICE_KEYS_SIZE); false when no item has been.
+// The keys the aimed item practises: the letters, the tonos, the comma and the period of
+// the highest item practised (its digits left out), into keys (room for
+// PRACTICE_KEYS_SIZE); false when no item has been.
 bool practice_aim_keys(const practice_summary& s, char keys[PRACTICE_KEYS_SIZE]);
 // Up to PRACTICE_AIMED_KEYS of the keys (Latin layout keys) that trouble the learner
 // most, the worst first, into out: by recent misses, and among keys timed at one's own
 // pace, by how much slower than the mean of the keys they are. Only keys of keys (cp737
 // letters and the tonos, as an item holds them) asked often enough count. Their number.
-int practice_weakest(const practice_summary& s, const char* keys, char out[PRACTICE_AIMED_KEYS]);
+// Each one's trouble, when trouble is not null: its recent share of misses, and the
+// slowness that counts with it.
+int practice_weakest(const practice_summary& s, const char* keys, char out[PRACTICE_AIMED_KEYS],
+                     double trouble[PRACTICE_AIMED_KEYS] = nullptr);
+// The aimed item of those keys and the count keys it aims at (Latin layout keys): its id
+// and name, and the letters of the aimed keys as the letters its lines bring most.
+practice_item practice_aim_item(const char* keys, const char* aimed, int count);
 // Whether the aimed item is offered: enough lines with their keys' figures, and a lesson
 // practised.
 bool practice_aim_ready(const practice_summary& s);
@@ -127,3 +137,16 @@ bool practice_summary_finish(const char* path, practice_summary* s, practice_rec
 void practice_finger_accuracy(const practice_summary& s, int accuracy[LAYOUT_FINGERS]);
 // Up to most of the confusions that came most often, the most first, into out; their number.
 int practice_commonest_confusions(const practice_summary& s, practice_confusion* out, int most);
+
+// The fewest words the aimed item's lines are drawn from, as for every item.
+constexpr int PRACTICE_AIM_LEAST_WORDS = 100;
+// Whether a word (cp737) holds one of the count keys (Latin layout keys; the tonos key
+// for a vowel with tonos).
+bool practice_word_holds(const char* word, const char* keys, int count);
+// The words the aimed item's lines are drawn from, PRACTICE_AIM_LEAST_WORDS of those that
+// fit its keys (all when they are fewer), into out: for each aimed key, of count, a share
+// by its trouble of words that hold it (half the words at most), drawn at random, the
+// worst key's first; then other words at random. A line drawn from them evenly holds the worst key about as
+// often as the share says.
+void practice_aim_words(const practice_words& fitting, const char* aimed, const double* trouble, int count,
+                        practice_random* random, practice_words* out);

@@ -260,3 +260,74 @@ TEST(PracticeCoach, AKeptSummaryGivesTheFiguresOfAllTheRecords) {
     delete s;
     delete whole;
 }
+
+// The times a letter (cp737) comes in the lines of words drawn from, over many lines.
+static double per_line(const practice_words& words, const practice_item& item, char letter, int lines) {
+    practice_random random{7};
+    long count = 0;
+    for (int i = 0; i < lines; ++i) {
+        char line[PRACTICE_LINE_LENGTH + 1];
+        practice_line(words, item, &random, line);
+        for (const char* c = line; *c; ++c)
+            count += plain_vowel(*c) == letter;
+    }
+    return static_cast<double>(count) / lines;
+}
+
+// A learner of lesson 5 who misses ψ one time in three, and the others seldom: the aimed
+// item takes its words from lesson 5's letters, names ψ first, and brings ψ far more often
+// than the lines of all the letters and nearly twice as often as lesson 5's own, which
+// bring it twice as a new letter; its lines are drawn from a hundred words.
+TEST(PracticeCoach, TheAimedLinesBringTheMissedKeyFarMoreOften) {
+    static practice_word_list list;
+    ASSERT_TRUE(practice_words_read(TUTR_SOURCE_DIR "/course/practice_words.txt", &list));
+    const practice_item lesson5 = practice_item_at(2);
+    ASSERT_STREQ(lesson5.id, "5");
+    auto* s = new practice_summary;
+    practice_summary_clear(s);
+    for (int i = 0; i < 12; ++i) {
+        practice_record r = keyed("2026-03-01T10:00:00", 'c', 3, 1);
+        std::snprintf(r.item, sizeof r.item, "5");
+        for (char k : {'a', 'e', 'o', 'n', 'm', ';'})
+            r.keys.key[practice_key_index(k)] = {20, i == 0 ? 1 : 0, 0, 0};
+        r.keys.key[practice_key_index('b')] = {10, 1, 0, 0};
+        practice_summary_add(s, r);
+    }
+    ASSERT_TRUE(practice_aim_ready(*s));
+    char keys[PRACTICE_KEYS_SIZE], aimed[PRACTICE_AIMED_KEYS];
+    double trouble[PRACTICE_AIMED_KEYS];
+    ASSERT_TRUE(practice_aim_keys(*s, keys));
+    EXPECT_EQ(std::string(keys).find_first_of("0123456789"), std::string::npos) << "words only, no numbers";
+    EXPECT_NE(std::string(keys).find(','), std::string::npos) << "the comma where the item has it";
+    int n = practice_weakest(*s, keys, aimed, trouble);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(aimed[0], 'c');
+    EXPECT_EQ(aimed[1], 'b');
+
+    static practice_words fitting, plain_words, aim_words;
+    practice_words_for(list.words, keys, &fitting);
+    practice_words_for(list.words, lesson5.keys, &plain_words);
+    practice_random random{3};
+    practice_aim_words(fitting, aimed, trouble, n, &random, &aim_words);
+    EXPECT_EQ(aim_words.count, PRACTICE_AIM_LEAST_WORDS);
+    const char psi = cp737_of("ψ")[0];
+    practice_item aim_item = practice_aim_item(keys, aimed, n);
+    EXPECT_EQ(std::string(aim_item.adds), cp737_of("ψβ").substr(0, 2) + std::string(1, layout_letter_on(aimed[2])));
+    // Lesson 5's own lines bring ψ twice, as a letter the lesson adds; the lines of all the
+    // letters, where ψ is one among them, seldom.
+    static practice_words all_words;
+    const practice_item all = practice_item_at(PRACTICE_ITEMS - 1);
+    practice_words_for(list.words, all.keys, &all_words);
+    double own = per_line(plain_words, lesson5, psi, 400), among_all = per_line(all_words, all, psi, 400);
+    double aim = per_line(aim_words, aim_item, psi, 400);
+    EXPECT_GE(aim, 3 * among_all) << "ψ a line: " << aim << " aimed, " << among_all << " among all the letters";
+    EXPECT_GE(aim, 1.8 * own) << "ψ a line: " << aim << " aimed, " << own << " in lesson 5's lines";
+    EXPECT_GE(aim, 3.5);
+    // Each word of the aimed lines fits the keys, and is there once.
+    for (int i = 0; i < aim_words.count; ++i) {
+        EXPECT_TRUE(practice_word_fits(aim_words.word[i], keys)) << utf8_of(aim_words.word[i]);
+        for (int j = 0; j < i; ++j)
+            EXPECT_STRNE(aim_words.word[i], aim_words.word[j]);
+    }
+    delete s;
+}

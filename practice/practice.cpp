@@ -48,7 +48,10 @@ constexpr struct {
     {4, u8"ο πιο γρήγορος"_cp737},
 };
 constexpr int PACE_COUNT = sizeof PACES / sizeof PACES[0];
-static_assert(PACE_COUNT <= 9 && PRACTICE_ITEMS <= 9);
+static_assert(PACE_COUNT <= 9 && PRACTICE_ITEMS + 1 <= 9 && PACES[0].tenths == PRACTICE_FREE_PACE);
+// The timed paces, from the slowest, which the aimed item steps through.
+constexpr int TIMED_PACES[PACE_COUNT - 1] = {PACES[1].tenths, PACES[2].tenths, PACES[3].tenths,
+                                             PACES[4].tenths, PACES[5].tenths, PACES[6].tenths};
 
 // The key that leaves practice on its choice screens, besides Esc.
 constexpr key_code LEAVE_KEY = 'j';
@@ -62,6 +65,10 @@ constexpr const char* CHOOSE_ITEM = u8"Διαλέξτε τι θα εξασκήσ
 constexpr const char* BEST_HEADING = u8"καλύτερη"_cp737;
 constexpr const char* LAST_HEADING = u8"τελευταία"_cp737;
 constexpr const char* NO_FIGURE = "-";
+constexpr const char* AIM_TARGET = u8"στόχος:"_cp737;
+// The aimed item's pace after a line, and why: the accuracy, then the new pace.
+constexpr const char* FASTER_NOTE = u8"Ακρίβεια %d %%, από 97 %% και πάνω: η επόμενη γραμμή πιο γρήγορα, %s"_cp737;
+constexpr const char* SLOWER_NOTE = u8"Ακρίβεια %d %%, κάτω από 90 %%: η επόμενη γραμμή πιο αργά, %s"_cp737;
 constexpr const char* EXIT_ITEM = u8"Έξοδος από το πρόγραμμα"_cp737;
 constexpr const char* BACK_ITEM = u8"Επιστροφή στο μενού"_cp737;
 constexpr const char* ITEMS_NOTE = u8"Κάθε μάθημα έχει και τα πλήκτρα των προηγούμενων. Οι δύο στήλες δείχνουν"_cp737;
@@ -155,7 +162,12 @@ enum class practice_step { next, back, leave };
 
 // The items, the words of the list and those of the item practised, the record file and
 // whether its trouble is still to be told.
-static practice_item items[PRACTICE_ITEMS];
+static practice_item items[PRACTICE_ITEMS + 1];
+// The keys the aimed item (the last of items, when offered) aims at, as it was last
+// offered, and their trouble.
+static char aimed[PRACTICE_AIMED_KEYS];
+static double aimed_trouble[PRACTICE_AIMED_KEYS];
+static int aimed_count = 0;
 static practice_word_list all_words;
 static bool words_loaded;
 static practice_words item_words;
@@ -280,31 +292,61 @@ static void say_result(int first, int last, const key_alignment& alignment, cons
     speech_say(text, speech_priority::text);
 }
 
-// The choice of the item: its index, or -1 to leave.
+// The name of a key as a target: the Greek letter on it, the tonos by its name.
+static const char* target_name(char key, char name[2]) {
+    if (key == LAYOUT_TONOS_KEY)
+        return TONOS_NAME;
+    name[0] = layout_letter_on(key);
+    name[1] = 0;
+    return name;
+}
+
+// Whether the aimed item is offered; if so it is made, the last of items, and the keys it
+// aims at chosen.
+static bool make_aimed_item() {
+    char keys[PRACTICE_KEYS_SIZE];
+    aimed_count = 0;
+    if (!practice_aim_ready(summary) || !practice_aim_keys(summary, keys))
+        return false;
+    aimed_count = practice_weakest(summary, keys, aimed, aimed_trouble);
+    items[PRACTICE_ITEMS] = practice_aim_item(keys, aimed, aimed_count);
+    return aimed_count > 0;
+}
+
+// The choice of the item: its index, or -1 to leave. The aimed item, when offered, is the
+// last, with the keys it aims at under it.
 static int choose_item() {
     draw_title();
     put_at(6, 8, CHOOSE_ITEM);
     draw_headings(6);
-    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
-        put_choice(ITEM_ROW + i, i);
-        put_at(ITEM_ROW + i, NAME_COL, items[i].name);
-    }
-    put_at(ITEM_ROW + PRACTICE_ITEMS + 1, KEY_COL, "j");
-    put_at(ITEM_ROW + PRACTICE_ITEMS + 1, NAME_COL, entered_from_menu ? BACK_ITEM : EXIT_ITEM);
     put_at(18, 8, ITEMS_NOTE);
     put_at(19, 8, ITEMS_NOTE_2);
-    draw_greek_keys(20, PRACTICE_ITEMS);
     read_summary();
-    const practice_figures* figures = summary.figures;
-    for (int i = 0; i < PRACTICE_ITEMS; ++i) {
-        put_percent(ITEM_ROW + i, BEST_COL, BEST_WIDTH, figures[i].best);
-        put_percent(ITEM_ROW + i, LAST_COL, LAST_WIDTH, figures[i].last);
+    int count = make_aimed_item() ? PRACTICE_ITEMS + 1 : PRACTICE_ITEMS;
+    for (int i = 0; i < count; ++i) {
+        put_choice(ITEM_ROW + i, i);
+        put_at(ITEM_ROW + i, NAME_COL, items[i].name);
+        put_percent(ITEM_ROW + i, BEST_COL, BEST_WIDTH, summary.figures[i].best);
+        put_percent(ITEM_ROW + i, LAST_COL, LAST_WIDTH, summary.figures[i].last);
     }
+    int row = ITEM_ROW + count;
+    if (count > PRACTICE_ITEMS) {
+        char text[TEXT_SIZE], name[2];
+        std::snprintf(text, sizeof text, "%s", AIM_TARGET);
+        for (int k = 0; k < aimed_count; ++k) {
+            std::size_t at = std::strlen(text);
+            std::snprintf(text + at, sizeof text - at, " %s", target_name(aimed[k], name));
+        }
+        put_at(row++, NAME_COL + 2, text);
+    }
+    put_at(row + 1, KEY_COL, "j");
+    put_at(row + 1, NAME_COL, entered_from_menu ? BACK_ITEM : EXIT_ITEM);
+    draw_greek_keys(20, count);
     if (!records_kept && !not_kept_told) {
         put_at(NOTE_ROW, 8, NOT_KEPT);
         not_kept_told = true;
     }
-    draw_prompt(25, 1, PRACTICE_ITEMS);
+    draw_prompt(25, 1, count);
     say_whole_screen();
     kbd_flush();
     for (;;) {
@@ -312,7 +354,7 @@ static int choose_item() {
         key_code k = latin_layout_key(kbd_wait());
         if (k == KEY_F2)
             say_whole_screen();
-        if (k >= 'a' && k < 'a' + PRACTICE_ITEMS)
+        if (k >= 'a' && k < 'a' + count)
             return k - 'a';
         if (k == LEAVE_KEY || k == KEY_ESCAPE)
             return -1;
@@ -474,7 +516,8 @@ static void keep_record(const practice_item& item, int tenths, const practice_ty
 
 // The result of a line: its stretch scored against what was typed, kept and shown. The next
 // line, or back to the items.
-static practice_step show_result(const practice_item& item, int tenths, const practice_typed_line& t) {
+static practice_step show_result(const practice_item& item, int tenths, const practice_typed_line& t,
+                                 int* next_tenths) {
     char stretch[PRACTICE_LINE_LENGTH + 1];
     std::snprintf(stretch, sizeof stretch, "%.*s", t.stretch, t.line);
     bool early = t.line[t.stretch] != 0;
@@ -519,6 +562,17 @@ static practice_step show_result(const practice_item& item, int tenths, const pr
     if (early) {
         put_at(++row, 1, EARLY_NOTE);
         put_at(++row, 1, EARLY_NOTE_2);
+    }
+    // The aimed item's timed pace follows a whole line's accuracy, and says so.
+    if (next_tenths && tenths != PRACTICE_FREE_PACE && !early) {
+        int accuracy = practice_accuracy(s.characters, s.errors);
+        *next_tenths = practice_pace_step(TIMED_PACES, PACE_COUNT - 1, tenths, accuracy);
+        if (*next_tenths != tenths) {
+            char pace[PACE_TEXT_SIZE];
+            pace_text(*next_tenths, pace);
+            std::snprintf(text, sizeof text, *next_tenths < tenths ? FASTER_NOTE : SLOWER_NOTE, accuracy, pace);
+            put_at(23, 1, text);
+        }
     }
     put_at(25, 1, RESULT_FOOTER);
     con_goto_cursor(IDLE_ROW, IDLE_COL);
@@ -731,6 +785,12 @@ static practice_step free_line(const practice_item& item, const char* line, prac
 // Lines of an item at a pace, until the user goes back to the items or leaves.
 static practice_step practise(const practice_item& item, int tenths, practice_random* random) {
     practice_words_for(all_words.words, item.keys, &item_words);
+    bool aiming = &item == &items[PRACTICE_ITEMS];
+    if (aiming) {
+        static practice_words fitting;
+        fitting = item_words;
+        practice_aim_words(fitting, aimed, aimed_trouble, aimed_count, random, &item_words);
+    }
     for (;;) {
         char line[PRACTICE_LINE_LENGTH + 1];
         practice_line(item_words, item, random, line);
@@ -739,7 +799,7 @@ static practice_step practise(const practice_item& item, int tenths, practice_ra
             tenths == PRACTICE_FREE_PACE ? free_line(item, line, &t) : timed_line(item, tenths, line, &t);
         if (step != practice_step::next)
             return step;
-        step = show_result(item, tenths, t);
+        step = show_result(item, tenths, t, aiming ? &tenths : nullptr);
         if (step != practice_step::next)
             return step;
     }

@@ -14,6 +14,7 @@
 
 #include "console/layout.h"
 #include "platform/cp737.h"
+#include "practice/coach.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"
@@ -584,4 +585,47 @@ TEST(PracticeEndToEnd, RefusesWithoutItsWordListOrWithABadSeed) {
         EXPECT_NE(t.output.find(c.message), std::string::npos) << t.output;
         EXPECT_TRUE(same_modes(t.modes_before, t.modes()));
     }
+}
+
+// Ten free lines of lesson 5, each with ψ, typed with φ for every ψ: the choice screen then
+// offers the item of the troubling keys, naming ψ first, and its line holds ψ.
+TEST(PracticeEndToEnd, TenLinesWithPsiMistypedBringTheItemAimedAtPsi) {
+    std::string state = temp_folder();
+    const std::string psi = cp737_of("ψ"), phi = cp737_of("φ");
+    int typed = 0;
+    for (unsigned long seed = 1; seed < 1000 && typed < PRACTICE_AIM_AFTER_LINES; ++seed) {
+        std::string line = first_line(2, seed);
+        if (line.find(psi) == std::string::npos)
+            continue;
+        std::string wrong = line;
+        for (std::size_t at; (at = wrong.find(psi)) != std::string::npos;)
+            wrong.replace(at, 1, phi);
+        pty_screen t;
+        t.start({TUTR_BINARY, "--practice", "--seed", std::to_string(seed)}, TUTR_BUILD_DIR,
+                {NO_SERVER, "XDG_STATE_HOME=" + state});
+        ASSERT_TRUE(t.wait_for(25, "Επιλογή a-")) << t.dump();
+        t.send("c");
+        ASSERT_TRUE(t.wait_for(PACE_ROW, "a   Ελεύθερα")) << t.dump();
+        t.send("a");
+        ASSERT_TRUE(t.wait_for(5, utf8_of(line.substr(0, 10)))) << t.dump();
+        t.send(keys_for(wrong));
+        ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε")) << t.dump();
+        t.send("\x1b");
+        ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+        ++typed;
+    }
+    ASSERT_EQ(typed, PRACTICE_AIM_AFTER_LINES);
+    pty_screen t;
+    t.start({TUTR_BINARY, "--practice", "--seed", "1"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-g ή j:")) << t.dump();
+    EXPECT_EQ(t.row(14, 10, 43), "g   Τα πλήκτρα που σας δυσκολεύουν") << t.dump();
+    EXPECT_EQ(t.row(15, 16, 25), "στόχος: ψ ") << t.dump();
+    EXPECT_EQ(t.row(17, 10, 13), "j   ") << t.dump();
+    t.send("g");
+    ASSERT_TRUE(t.wait_for(6, "Τα πλήκτρα που σας δυσκολεύουν")) << t.dump();
+    t.send("a");
+    ASSERT_TRUE(t.wait_for(25, "Enter, Page Down: Τέλος της γραμμής")) << t.dump();
+    EXPECT_NE(t.row(5).find("ψ"), std::string::npos) << t.dump();
+    t.send("\x1b");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
 }
