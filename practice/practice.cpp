@@ -24,6 +24,7 @@
 #include "practice/lessons.h"
 #include "practice/coach.h"
 #include "practice/lines.h"
+#include "practice/progress.h"
 #include "practice/record.h"
 #include "practice/score.h"
 #include "viewer/lesson_lookup.h"
@@ -313,8 +314,12 @@ static bool make_aimed_item() {
     return aimed_count > 0;
 }
 
-// The choice of the item: its index, or -1 to leave. The aimed item, when offered, is the
-// last, with the keys it aims at under it.
+// What the choice screen gives for its page of progress.
+constexpr int PROGRESS_CHOSEN = -2;
+
+// The choice of the item: its index, PROGRESS_CHOSEN, or -1 to leave. The aimed item,
+// when offered, is the last, with the keys it aims at under it; the page of progress
+// follows them.
 static int choose_item() {
     draw_title();
     put_at(6, 8, CHOOSE_ITEM);
@@ -339,6 +344,9 @@ static int choose_item() {
         }
         put_at(row++, NAME_COL + 2, text);
     }
+    char progress_key[2] = {PRACTICE_PROGRESS_KEY, 0};
+    put_at(row, KEY_COL, progress_key);
+    put_at(row, NAME_COL, PRACTICE_PROGRESS_NAME);
     put_at(row + 1, KEY_COL, "j");
     put_at(row + 1, NAME_COL, entered_from_menu ? BACK_ITEM : EXIT_ITEM);
     draw_greek_keys(20, count);
@@ -356,6 +364,8 @@ static int choose_item() {
             say_whole_screen();
         if (k >= 'a' && k < 'a' + count)
             return k - 'a';
+        if (k == PRACTICE_PROGRESS_KEY)
+            return PROGRESS_CHOSEN;
         if (k == LEAVE_KEY || k == KEY_ESCAPE)
             return -1;
     }
@@ -843,6 +853,14 @@ void run_practice(const practice_options& options) {
     practice_random random{seed};
     for (;;) {
         int chosen = choose_item();
+        if (chosen == PROGRESS_CHOSEN) {
+            char keys[PRACTICE_KEYS_SIZE];
+            if (!practice_aim_keys(summary, keys))
+                keys[0] = 0;
+            if (practice_show_progress(summary, keys) == KEY_ESCAPE)
+                break;
+            continue;
+        }
         if (chosen < 0)
             break;
         int tenths = 0;

@@ -1,5 +1,5 @@
-// The README's three screens, the menu, a drill's result and a result of practice at
-// one's own pace, against a real run.
+// The README's four screens, the menu, a drill's result, a result of practice at one's own
+// pace and practice's page of progress, against a real run.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -114,7 +114,7 @@ static std::string free_practice_result() {
     return result;
 }
 
-TEST(Readme, ShowsTheRealMenuDrillResultAndPracticeResultScreens) {
+TEST(Readme, ShowsTheRealMenuDrillResultPracticeResultAndProgressScreens) {
     pty_screen t;
     t.start({TUTR_BINARY}, TUTR_BUILD_DIR, {"PULSE_SERVER=unix:/nonexistent"});
     ASSERT_TRUE(t.wait_until([&] { return t.cursor() == std::make_pair(25, 13) && t.row(25, 1, 3) != "   "; }))
@@ -137,10 +137,23 @@ TEST(Readme, ShowsTheRealMenuDrillResultAndPracticeResultScreens) {
 
     std::string practice = free_practice_result();
 
+    // The page of progress over the records of the practice tests' fixture, 34 days.
+    std::string state = temp_folder();
+    ASSERT_EQ(std::system(("mkdir -p '" + state + "/tutr'").c_str()), 0);
+    write_file(state + "/tutr/practice", read_file(TUTR_SOURCE_DIR "/practice/testdata/progress_records.txt"));
+    t.start({TUTR_BINARY, "--practice"}, TUTR_BUILD_DIR, {"PULSE_SERVER=unix:/nonexistent", "XDG_STATE_HOME=" + state});
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-")) << t.dump();
+    t.send("p");
+    ASSERT_TRUE(t.wait_for(25, "Οποιοδήποτε πλήκτρο")) << t.dump();
+    std::string progress = capture(t);
+    t.send("\x1b");
+    EXPECT_TRUE(exited_with(t.wait_exit(), 0));
+
     std::string readme = read_file(TUTR_SOURCE_DIR "/README.md"), fresh = readme;
     ASSERT_TRUE(replace_block(fresh, "menu", menu)) << "README.md lacks the menu markers";
     ASSERT_TRUE(replace_block(fresh, "drill", drill)) << "README.md lacks the drill markers";
     ASSERT_TRUE(replace_block(fresh, "practice", practice)) << "README.md lacks the practice markers";
+    ASSERT_TRUE(replace_block(fresh, "progress", progress)) << "README.md lacks the progress markers";
     const char* update = std::getenv("TUTR_UPDATE_README");
     if (update && std::string(update) == "1")
         write_file(TUTR_SOURCE_DIR "/README.md", fresh);
