@@ -1,5 +1,5 @@
-// The practice mode's files: whatever bytes the record file or the word list holds, the
-// readers stay within their bounds. Every record found has the form the program writes
+// The practice mode's files: whatever bytes the record file, the word list or the kept
+// summary holds, the readers stay within their bounds. Every record found has the form the program writes
 // and counts that a line can have, and reads back from its own line; the file gives the
 // records of its text. Every word kept is a short, whole, distinct text of the code page,
 // of a frequency class in range, and every item's line drawn from the words holds only
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/coach.h"
 #include "practice/lessons.h"
 #include "practice/lines.h"
 #include "practice/record.h"
@@ -32,8 +33,15 @@ static void collect(const practice_record& r, void* data) {
     static_cast<std::vector<practice_record>*>(data)->push_back(r);
 }
 
+// The text of a record's keys' figures, empty for none.
+static std::string keys_text(const practice_record& r) {
+    char text[PRACTICE_KEYS_TEXT_SIZE];
+    int n = r.has_keys ? practice_line_keys_text(r.keys, text, sizeof text) : 0;
+    return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
 static bool same(const practice_record& a, const practice_record& b) {
-    return std::strcmp(a.when, b.when) == 0 && std::strcmp(a.item, b.item) == 0 && a.pace_tenths == b.pace_tenths &&
+    return a.has_keys == b.has_keys && keys_text(a) == keys_text(b) && std::strcmp(a.when, b.when) == 0 && std::strcmp(a.item, b.item) == 0 && a.pace_tenths == b.pace_tenths &&
            a.characters == b.characters && a.errors == b.errors && a.ms == b.ms && a.corrections == b.corrections &&
            a.ended_early == b.ended_early;
 }
@@ -50,6 +58,13 @@ static void check_record(const practice_record& r) {
     check(r.errors >= 0 && r.errors <= 2 * ALIGN_MAX_KEYS);
     int accuracy = practice_accuracy(r.characters, r.errors);
     check(accuracy >= 0 && accuracy <= 100);
+    for (const practice_key_count& k : r.keys.key)
+        check(k.asked >= 0 && k.missed >= 0 && k.missed <= k.asked && k.timed >= 0 && k.timed <= k.asked &&
+              k.ms >= 0 && k.ms <= k.timed * PRACTICE_PAUSE_MS);
+    check(r.keys.confusions >= 0 && r.keys.confusions <= PRACTICE_MAX_CONFUSIONS);
+    for (int c = 0; c < r.keys.confusions; ++c)
+        check(r.keys.confusion[c].key < PRACTICE_KEY_COUNT && r.keys.confusion[c].instead < PRACTICE_KEY_COUNT);
+    check(!r.has_keys || !keys_text(r).empty());
     char line[PRACTICE_RECORD_SIZE];
     int n = practice_record_line(r, line);
     check(n >= 1 && line[n - 1] == '\n');
@@ -136,5 +151,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(practice_words_read(path, &read));
     check_words(read);
     close(fd);
+
+    // The bytes as a kept summary: one that parses holds figures within their bounds, and
+    // its own text gives it back.
+    static practice_summary summary, back;
+    static char summary_text[PRACTICE_SUMMARY_MAX_BYTES];
+    long covered, covered_back;
+    unsigned long long mark, mark_back;
+    if (practice_summary_parse(text, static_cast<long>(size), &summary, &covered, &mark)) {
+        check(covered >= 0 && summary.days >= 0 && summary.days <= PRACTICE_DAYS);
+        check(summary.highest >= -1 && summary.highest < PRACTICE_ITEMS);
+        for (const practice_key_recent& k : summary.key) {
+            int a = practice_recent_accuracy(k);
+            check(a >= -1 && a <= 1000 && k.missed <= k.asked);
+        }
+        long n = practice_summary_text(summary, covered, mark, summary_text, sizeof summary_text);
+        check(n > 0 && practice_summary_parse(summary_text, n, &back, &covered_back, &mark_back));
+        check(covered_back == covered && mark_back == mark && back.lines == summary.lines);
+    }
     return 0;
 }
