@@ -18,8 +18,10 @@
 // How much an occurrence weighs against the one after it.
 constexpr double RECENT_KEEP = 1.0 - 2.0 / (PRACTICE_RECENT_SPAN + 1);
 // How much slowness weighs against misses in a key's trouble: a key twice as slow as the
-// mean of the keys troubles as much as one missed one time in ten more.
+// mean of the keys troubles as much as one missed one time in ten more; slowness beyond
+// three times the mean counts no more, so that no key outweighs one that is always missed.
 constexpr double SLOWNESS_WEIGHT = 0.1;
+constexpr double SLOWNESS_MOST = 2.0;
 
 // RECENT_KEEP to the power n, by squaring: the program links no mathematics library.
 static double keep_of(int n) {
@@ -189,8 +191,10 @@ int practice_weakest(const practice_summary& s, const char* keys, char out[PRACT
         const practice_key_recent& r = s.key[candidate[i]];
         double t = 1.0 - r.hit / r.hit_weight;
         int ms = practice_recent_ms(r);
-        if (ms >= 0 && mean_ms > 0 && ms > mean_ms)
-            t += SLOWNESS_WEIGHT * (ms / mean_ms - 1.0);
+        if (ms >= 0 && mean_ms > 0 && ms > mean_ms) {
+            double slowness = ms / mean_ms - 1.0;
+            t += SLOWNESS_WEIGHT * (slowness < SLOWNESS_MOST ? slowness : SLOWNESS_MOST);
+        }
         trouble[i] = t;
     }
     // The worst first; of equal trouble, the one first among the keys.

@@ -211,7 +211,7 @@ bool practice_line_keys_parse(const char* text, std::size_t n, practice_line_key
             return false;
         if (at < end && *at == TIME_MARK &&
             (++at, !read_number(&at, end, asked * PRACTICE_PAUSE_MS, &ms) || at == end || *at++ != TIMED_MARK ||
-                       !read_number(&at, end, asked, &timed) || timed < 1))
+                       !read_number(&at, end, asked, &timed) || timed < 1 || ms > timed * PRACTICE_PAUSE_MS))
             return false;
         long confused = 0;
         while (at < end && *at == CONFUSION_MARK) {

@@ -128,6 +128,7 @@ TEST(PracticeKeys, DamagedFiguresAreRefused) {
         " c2~100",     // a time without its presses
         " c2~100/3",   // more presses timed than asked
         " c1~3001/1",  // longer than a key's time can be
+        " c3~6400/2",  // longer than its presses' times can be
         " c2-1>f2",    // more confusions than misses
         " c2-1>c1",    // a key confused with itself
         " c2-1>A1",    // no such key
