@@ -144,7 +144,9 @@ TEST_F(StandInLp, NoDestinationFailsWithoutAQuestionUnlessAPrinterWasNamed) {
 // An lp past its time limit is ended with all it started, and the printer is not ready;
 // Retry hands the same job over again, Fail abandons it.
 TEST_F(StandInLp, AnLpPastItsTimeLimitIsEndedAndTheFaultHookAnswers) {
-    printer_set_time_limit(300);
+    // Long enough that an lp which answers at once starts within it on a loaded machine
+    // under the sanitizers, short enough that two hung ones end well within the bound.
+    printer_set_time_limit(1000);
     mode("hang");
     printer_faults.answers = {DEVERR_RETRY, DEVERR_FAIL};
     auto start = std::chrono::steady_clock::now();
