@@ -290,7 +290,7 @@ static void practice_figures(const std::string& tutr, const std::string& work, c
         p.settle();
         auto t = bench_clock::now();
         p.send(F1);
-        plain.push_back(ms_until_shown(p, "Επιλογή a-f ή j:", t));
+        plain.push_back(ms_until_shown(p, "Επιλογή a-f, p ή j:", t));
         p.settle();
         p.send("b");
         p.settle();

@@ -228,9 +228,9 @@ static void put_tenths(int row, int col, int width, int tenths) {
     put_under(row, col, width, tenths < 0 ? NO_FIGURE : text);
 }
 
-// The line that the letters of the Greek layout choose too: those on keys a to the count's
-// and on j.
-static void draw_greek_keys(int row, int count) {
+// The line that the letters of the Greek layout choose too: those on keys a to the count's,
+// on the key also when there is one, and on j.
+static void draw_greek_keys(int row, int count, char also = 0) {
     char text[TEXT_SIZE];
     std::snprintf(text, sizeof text, "%s", GREEK_KEYS_NOTE);
     for (int i = 0; i < count; ++i) {
@@ -238,15 +238,21 @@ static void draw_greek_keys(int row, int count) {
         std::snprintf(text + at, sizeof text - at, " %c", layout_letter_on(static_cast<char>('a' + i)));
     }
     std::size_t at = std::strlen(text);
+    if (also) {
+        std::snprintf(text + at, sizeof text - at, " %c", layout_letter_on(also));
+        at = std::strlen(text);
+    }
     std::snprintf(text + at, sizeof text - at, " %s %c.", AND_WORD, layout_letter_on(static_cast<char>(LEAVE_KEY)));
     put_at(row, 8, text);
 }
 
-// The prompt of a choice of count letters and j, as "Επιλογή a-f ή j:", at row and col,
-// with the cursor behind it.
-static void draw_prompt(int row, int col, int count) {
-    char prompt[32];
-    std::snprintf(prompt, sizeof prompt, "%s a-%c %s %c:", PROMPT, 'a' + count - 1, OR_WORD,
+// The prompt of a choice of count letters, the key also when there is one, and j, as
+// "Επιλογή a-g, p ή j:" or "Επιλογή a-g ή j:", at row and col, with the cursor behind it.
+static void draw_prompt(int row, int col, int count, char also = 0) {
+    char prompt[32], more[4] = "";
+    if (also)
+        std::snprintf(more, sizeof more, ", %c", also);
+    std::snprintf(prompt, sizeof prompt, "%s a-%c%s %s %c:", PROMPT, 'a' + count - 1, more, OR_WORD,
                   static_cast<char>(LEAVE_KEY));
     put_at(row, col, prompt);
     con_goto_cursor(row, col + static_cast<int>(std::strlen(prompt)) + 1);
@@ -349,12 +355,12 @@ static int choose_item() {
     put_at(row, NAME_COL, PRACTICE_PROGRESS_NAME);
     put_at(row + 1, KEY_COL, "j");
     put_at(row + 1, NAME_COL, entered_from_menu ? BACK_ITEM : EXIT_ITEM);
-    draw_greek_keys(20, count);
+    draw_greek_keys(20, count, PRACTICE_PROGRESS_KEY);
     if (!records_kept && !not_kept_told) {
         put_at(NOTE_ROW, 8, NOT_KEPT);
         not_kept_told = true;
     }
-    draw_prompt(25, 1, count);
+    draw_prompt(25, 1, count, PRACTICE_PROGRESS_KEY);
     say_whole_screen();
     kbd_flush();
     for (;;) {

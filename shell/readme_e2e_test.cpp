@@ -98,7 +98,7 @@ static std::string free_practice_result() {
     pty_screen t;
     t.start({TUTR_BINARY, "--practice", "--seed", "1"}, TUTR_BUILD_DIR,
             {"PULSE_SERVER=unix:/nonexistent", "XDG_STATE_HOME=" + temp_folder()});
-    EXPECT_TRUE(t.wait_for(25, "Επιλογή a-f ή j:")) << t.dump();
+    EXPECT_TRUE(t.wait_for(25, "Επιλογή a-f, p ή j:")) << t.dump();
     t.send("b");
     EXPECT_TRUE(t.wait_for(12, "Ελεύθερα")) << t.dump();
     t.send("a");
