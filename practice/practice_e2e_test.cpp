@@ -636,6 +636,78 @@ TEST(PracticeEndToEnd, TenLinesWithPsiMistypedBringTheItemAimedAtPsi) {
     ASSERT_TRUE(exited_with(t.wait_exit(), 0));
 }
 
+// The first lines of the aimed item over the records in path, with a seed, as the program
+// makes them: the keys it aims at from the records' summary, its words, then its lines.
+static std::vector<std::string> aimed_lines(const std::string& path, unsigned long seed, int count) {
+    auto summary = std::make_unique<practice_summary>();
+    practice_summary_clear(summary.get());
+    EXPECT_TRUE(practice_records_read(path.c_str(), [](const practice_record& r, void* data) {
+        practice_summary_add(static_cast<practice_summary*>(data), r);
+    }, summary.get()));
+    char keys[PRACTICE_KEYS_SIZE], aimed[PRACTICE_AIMED_KEYS];
+    double trouble[PRACTICE_AIMED_KEYS];
+    EXPECT_TRUE(practice_aim_ready(*summary) && practice_aim_keys(*summary, keys));
+    int n = practice_weakest(*summary, keys, aimed, trouble);
+    practice_item item = practice_aim_item(keys, aimed, n);
+    auto list = std::make_unique<practice_word_list>();
+    EXPECT_TRUE(practice_words_read(TUTR_BUILD_DIR "/practice_words.txt", list.get()));
+    auto fitting = std::make_unique<practice_words>();
+    auto words = std::make_unique<practice_words>();
+    practice_words_for(list->words, item.keys, fitting.get());
+    practice_random random{seed};
+    practice_aim_words(*fitting, aimed, trouble, n, &random, words.get());
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        char made[PRACTICE_LINE_LENGTH + 1];
+        practice_line(*words, item, &random, made);
+        lines.push_back(made);
+    }
+    return lines;
+}
+
+// The aimed item's timed pace follows the learner: a line typed right goes on one pace
+// faster and a line mostly wrong one pace slower, each result saying why; the next line's
+// heading shows the pace it runs at.
+TEST(PracticeEndToEnd, TheAimedItemsTimedPaceStepsAfterEachLineAndSaysWhy) {
+    std::string state = temp_folder();
+    std::filesystem::create_directories(state + "/tutr");
+    const std::string records = state + "/tutr/practice";
+    write_file(records, read_file(TUTR_SOURCE_DIR "/practice/testdata/progress_records.txt"));
+    std::vector<std::string> lines = aimed_lines(records, 3, 2);
+    pty_screen t;
+    t.start({TUTR_BINARY, "--practice", "--seed", "3"}, TUTR_BUILD_DIR, {NO_SERVER, "XDG_STATE_HOME=" + state});
+    ASSERT_TRUE(t.wait_for(25, "Επιλογή a-g, p ή j:")) << t.dump();
+    t.send("g");
+    ASSERT_TRUE(t.wait_for(PACE_ROW + 2, "c   0,8 δευτ.")) << t.dump();
+    t.send("c");
+    // the keys typed for the line, the pace it runs at, the accuracy, the result's note
+    const struct {
+        std::string typed;
+        const char* pace;
+        int accuracy;
+        const char* note;
+    } cases[] = {
+        {lines[0], "0,8", 100, "Ακρίβεια 100 %, από 97 % και πάνω: η επόμενη γραμμή πιο γρήγορα, 0,7 δευτ."},
+        {std::string(lines[1].size(), '1'), "0,7", 0, "Ακρίβεια 0 %, κάτω από 90 %: η επόμενη γραμμή πιο αργά, 0,8 δευτ."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        ASSERT_TRUE(t.wait_for(1, std::string("Τα πλήκτρα που σας δυσκολεύουν  ") + c.pace + " δευτ.")) << t.dump();
+        ASSERT_TRUE(t.wait_until([&] { return t.row(22, 32, 44) == "╔═══════════╗"; })) << t.dump();
+        t.send(keys_for(c.typed));
+        t.send(PGDN);
+        ASSERT_TRUE(t.wait_for(3, "Έπρεπε να γράψετε", 30000)) << t.dump();
+        EXPECT_TRUE(t.wait_for(11, figure_row("Ακρίβεια:", std::to_string(c.accuracy) + " %"))) << t.dump();
+        EXPECT_TRUE(t.wait_for(23, c.note)) << t.dump();
+        EXPECT_EQ(t.row(23).rfind(c.note, 0), 0u) << t.dump();
+        t.send(" ");
+    }
+    // The pace the last result named is the next line's.
+    ASSERT_TRUE(t.wait_for(1, "Τα πλήκτρα που σας δυσκολεύουν  0,8 δευτ.")) << t.dump();
+    t.send("\x1b");
+    ASSERT_TRUE(exited_with(t.wait_exit(), 0));
+}
+
 // The page of progress from records over 34 days: the latest 30 days in two columns, the
 // keyboard with each key's digit and the three weakest marked, the fingers, the
 // confusions; cell by cell as the fixture shows it, and back to the choice on a key.
