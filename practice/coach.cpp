@@ -197,6 +197,14 @@ int practice_weakest(const practice_summary& s, const char* keys, char out[PRACT
         }
         trouble[i] = t;
     }
+    // Only the weak ones, in the order of the keys.
+    int weak = 0;
+    for (int i = 0; i < count; ++i)
+        if (trouble[i] >= PRACTICE_WEAK_FROM) {
+            candidate[weak] = candidate[i];
+            trouble[weak++] = trouble[i];
+        }
+    count = weak;
     // The worst first; of equal trouble, the one first among the keys.
     int told = 0;
     for (; told < PRACTICE_AIMED_KEYS && told < count; ++told) {

@@ -21,6 +21,10 @@ constexpr int PRACTICE_AIM_AFTER_LINES = 10;
 constexpr int PRACTICE_AIMED_KEYS = 3;
 // A key needs this many occurrences before it can count among the weakest.
 constexpr int PRACTICE_AIM_LEAST_ASKED = 10;
+// The least trouble of a key that counts among the weakest: recent misses of one in two
+// thousand, which the page of progress shows as 100,0 %, or as much slowness; a key with
+// less is not weak, however few others are.
+constexpr double PRACTICE_WEAK_FROM = 0.0005;
 // The days of practice kept, the latest.
 constexpr int PRACTICE_DAYS = 30;
 // The aimed item's id in the records, and its name.
@@ -87,7 +91,8 @@ bool practice_aim_keys(const practice_summary& s, char keys[PRACTICE_KEYS_SIZE])
 // Up to PRACTICE_AIMED_KEYS of the keys (Latin layout keys) that trouble the learner
 // most, the worst first, into out: by recent misses, and among keys timed at one's own
 // pace, by how much slower than the mean of the keys they are. Only keys of keys (cp737
-// letters and the tonos, as an item holds them) asked often enough count. Their number.
+// letters and the tonos, as an item holds them) asked often enough and with trouble of at
+// least PRACTICE_WEAK_FROM count. Their number, which may be fewer, or none.
 // Each one's trouble, when trouble is not null: its recent share of misses, and the
 // slowness that counts with it.
 int practice_weakest(const practice_summary& s, const char* keys, char out[PRACTICE_AIMED_KEYS],

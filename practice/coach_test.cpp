@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "console/layout.h"
 #include "testing/fixtures.h"
@@ -118,10 +120,51 @@ TEST(PracticeCoach, TheWeakestKeysAreTheMostMissedAndAtOnesOwnPaceTheSlowest) {
     const std::string keys = cp737_of("φξγηδκσλα;ζψ");
     ASSERT_EQ(practice_weakest(*s, keys.c_str(), out), 3);
     EXPECT_EQ(std::string(out, 3), "cza") << "α, more than twice as slow as the mean, before the tonos";
-    // Only the item's keys count, and the mean is theirs: α is less slow beside them.
-    ASSERT_EQ(practice_weakest(*s, cp737_of("δα;").c_str(), out), 3);
-    EXPECT_EQ(std::string(out, 3), ";ad");
+    // Only the item's keys count, and the mean is theirs: α is less slow beside them; δ,
+    // sure and faster than their mean, is not weak and not named.
+    ASSERT_EQ(practice_weakest(*s, cp737_of("δα;").c_str(), out), 2);
+    EXPECT_EQ(std::string(out, 2), ";a");
     delete s;
+}
+
+// Only keys that are weak are named, up to three: a key never missed and not slower than
+// the mean is not, nor one missed once long ago; so one weak key is named alone, and none
+// gives none.
+TEST(PracticeCoach, OnlyTheKeysThatAreWeakAreNamed) {
+    // a line of figures for one key, and how many such lines
+    struct line {
+        char key;
+        int asked, missed;
+        long ms;
+        int timed, lines;
+    };
+    // the lines, in turn; the keys named
+    const struct {
+        const char* what;
+        std::vector<line> lines;
+        std::string named;
+    } cases[] = {
+        {"all sure, untimed", {{'a', 10, 0, 0, 0, 20}, {'d', 10, 0, 0, 0, 20}, {'c', 10, 0, 0, 0, 20}}, ""},
+        {"all sure, equally fast", {{'a', 10, 0, 2000, 10, 20}, {'d', 10, 0, 2000, 10, 20}, {';', 10, 0, 2000, 10, 20}}, ""},
+        {"one missed", {{'a', 10, 0, 2000, 10, 20}, {'c', 3, 1, 600, 3, 20}, {'d', 10, 0, 2000, 10, 20}}, "c"},
+        {"one slower than the mean", {{'a', 10, 0, 2000, 10, 20}, {'d', 10, 0, 3000, 10, 20}, {'c', 10, 0, 2000, 10, 20}}, "d"},
+        {"one missed once, then sure for 2000 presses",
+         {{'c', 10, 1, 0, 0, 1}, {'c', 10, 0, 0, 0, 200}, {'a', 10, 0, 0, 0, 20}}, ""},
+        {"two missed", {{'a', 10, 1, 0, 0, 20}, {'c', 3, 1, 0, 0, 20}, {'d', 10, 0, 0, 0, 20}}, "ca"},
+        {"four missed, the three worst", {{'a', 10, 1, 0, 0, 20}, {'c', 3, 1, 0, 0, 20}, {'d', 10, 2, 0, 0, 20}, {';', 10, 3, 0, 0, 20}}, "c;d"},
+    };
+    const std::string keys = cp737_of("αδψ;");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = std::make_unique<practice_summary>();
+        practice_summary_clear(s.get());
+        for (const line& l : c.lines)
+            for (int i = 0; i < l.lines; ++i)
+                practice_summary_add(s.get(), keyed("2026-03-01T10:00:00", l.key, l.asked, l.missed, l.ms, l.timed));
+        char out[PRACTICE_AIMED_KEYS];
+        int n = practice_weakest(*s, keys.c_str(), out);
+        EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), c.named);
+    }
 }
 
 TEST(PracticeCoach, TheAimedPaceStepsByTheLinesAccuracy) {
