@@ -439,6 +439,10 @@ static double ms_until_choice(pty_run& p, bench_clock::time_point since) {
     return NAN;
 }
 
+// The runs of each, interleaved: enough that a median and its quartiles stand against a
+// machine shared with other work.
+constexpr int RECORD_RUNS = 41;
+
 // Practice's start to its choice screen, and a return to it from the pace screen, with
 // no records and with 100,000 kept lines, measured in turn. The first run with the lines
 // reads them all and keeps their summary; the runs measured read the summary.
@@ -458,7 +462,7 @@ static void practice_record_figures(const std::string& tutr, const std::string& 
         p.send("j");
         p.settle();
     }
-    for (int i = 0; i < 21; ++i)
+    for (int i = 0; i < RECORD_RUNS; ++i)
         for (int f = 0; f < 2; ++f) {
             auto t = bench_clock::now();
             pty_run p({tutr, "--practice", "--seed", "1"}, {no_server, "XDG_STATE_HOME=" + (f ? full : empty)});
@@ -478,7 +482,7 @@ static void practice_record_figures(const std::string& tutr, const std::string& 
     };
     double a = median(start[1]), b = median(start[0]);
     add("practice start to the choice, 100,000 kept lines (" + fmt("%.1f MB", bytes / 1e6) +
-            "; 21 runs, quartiles " + spread(start[1]) + ")",
+            "; " + std::to_string(RECORD_RUNS) + " runs, quartiles " + spread(start[1]) + ")",
         fmt("%.2f ms", a), fmt("%.2f ms with no records, quartiles ", b) + spread(start[0]), fmt("%+.2f ms", a - b),
         "≤ +20 ms");
     a = median(back[1]);
@@ -499,9 +503,10 @@ int main(int argc, char** argv) {
     std::string dispatcher = argc > 6 ? argv[6] : "";
     const std::string no_server = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
     const int RUNS = 11;
-    // Only practice's records, for a quick look at them.
-    if (std::getenv("BENCH_ONLY_RECORDS")) {
+    // Only practice's figures, for a quick look at them.
+    if (std::getenv("BENCH_ONLY_PRACTICE")) {
         practice_record_figures(tutr, work, no_server);
+        practice_figures(tutr, work, no_server);
         print_table();
         return 0;
     }
@@ -622,7 +627,7 @@ int main(int argc, char** argv) {
         add("asking a missing sound server", fmt("%.2f ms", median(tries)), "-", "-", "< 5 ms, before the drill");
     }
 
-    std::fprintf(stderr, "practice's records, 21 runs\n");
+    std::fprintf(stderr, "practice's records, %d runs\n", RECORD_RUNS);
     practice_record_figures(tutr, work, no_server);
     std::fprintf(stderr, "practice's keys, 7 runs\n");
     practice_figures(tutr, work, no_server);
