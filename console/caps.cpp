@@ -1,10 +1,7 @@
-// The Caps Lock guard: the choice of a binding for this machine (the virtual console,
-// else the X display, none under Wayland), the state saved at the start, held off at
-// every wait for a key, and put back by con_restore. A binding that fails is dropped.
+// The Caps Lock guard: the state saved at the start, held off at every wait for a key,
+// and put back by con_restore, over the binding each system chooses (caps_choose_device).
+// A binding that fails is dropped.
 #include "console/caps.h"
-
-#include <cstdlib>
-#include <unistd.h>
 
 // The binding in use; null when the machine offers none or its binding has failed.
 static caps_device* device;
@@ -16,18 +13,6 @@ static bool saved_valid;
 // A binding that fails is dropped: the guard then behaves as if there were none, and
 // the program goes on undisturbed.
 static void drop_device() { device = nullptr; }
-
-caps_device* caps_choose_device() {
-    if (caps_device* d = caps_console_device(STDIN_FILENO))
-        return d;
-    // Under Wayland the X server is a compatibility layer whose lock state is not the
-    // keyboard's, so writing it would change nothing the terminal sees.
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if (wayland && *wayland)
-        return nullptr;
-    const char* display = std::getenv("DISPLAY");
-    return display ? caps_x11_device(display) : nullptr;
-}
 
 void caps_use(caps_device* d) {
     device = d;

@@ -27,8 +27,8 @@ caps_device* caps_console_device(int fd);
 // The X11 binding on the named display, or null when the name is empty, the X library
 // cannot be loaded or the display does not answer.
 caps_device* caps_x11_device(const char* display_name);
-// The binding of this session, chosen once at start: the virtual console on standard
-// input, else the X11 display, else none.
+// The binding of this session, chosen once at start: on Linux the virtual console on
+// standard input, else the X11 display, else none; on Windows the console's keyboard.
 caps_device* caps_choose_device();
 
 // Puts a binding in place. Null puts the default back: none, as the program starts, and the

@@ -1,7 +1,10 @@
-// The Caps Lock binding of a Linux virtual console, over the console's keyboard lock
-// flags; the guard takes it when standard input is such a console.
+// Caps Lock on Linux: the binding of a Linux virtual console, over the console's keyboard
+// lock flags, and the choice of the binding for this machine (the virtual console, else
+// the X display, none under Wayland).
+#include <cstdlib>
 #include <linux/kd.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "console/caps.h"
 
@@ -37,4 +40,16 @@ caps_device* caps_console_device(int fd) {
     if (!console_binding.flags(&f))
         return nullptr;
     return &console_binding;
+}
+
+caps_device* caps_choose_device() {
+    if (caps_device* d = caps_console_device(STDIN_FILENO))
+        return d;
+    // Under Wayland the X server is a compatibility layer whose lock state is not the
+    // keyboard's, so writing it would change nothing the terminal sees.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && *wayland)
+        return nullptr;
+    const char* display = std::getenv("DISPLAY");
+    return display ? caps_x11_device(display) : nullptr;
 }

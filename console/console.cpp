@@ -1,11 +1,9 @@
 // The text console every mode draws on and reads from: the 80x25 grid of cells, the
 // write position and the cursor, the keyboard's poll, waits and flush over the terminal
 // binding, con_restore (the one function that puts Caps Lock and the terminal back),
-// and the ending of the run by a signal that waits.
+// and the ending of the run by a signal that waits (each system's terminal binding ends
+// the process).
 #include "console/console.h"
-
-#include <signal.h>
-#include <unistd.h>
 
 #include "console/caps.h"
 #include "console/terminal.h"
@@ -114,16 +112,6 @@ void con_get_pos(int* row, int* col) {
 void con_show() {
     if (term && video_initialised)
         term->show(cells, cursor_pos);
-}
-
-void terminal_end_by_signal(int sig) {
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    _exit(128 + sig);
 }
 
 void con_check_signal() {

@@ -1,4 +1,4 @@
-// The real terminal: the locale and terminal type chosen, the grid drawn through ncursesw
+// The terminal on Linux: the locale and terminal type chosen, the grid drawn through ncursesw
 // (only the changed cells), the bytes of standard input read and handed to the key
 // decoder with the terminal's own key strings, waited for as long as it takes or within a
 // limit, and the signals: each restores the terminal, and interrupt, termination and
@@ -466,4 +466,18 @@ struct curses_display : terminal_device {
 terminal_device* curses_terminal() {
     static curses_display display;
     return &display;
+}
+
+terminal_device* system_terminal() { return curses_terminal(); }
+
+const char* system_terminal_problem() { return curses_terminal_problem(); }
+
+void terminal_end_by_signal(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);
 }

@@ -37,5 +37,12 @@ void terminal_use(terminal_device* t);
 // The terminal binding in place; null when none is.
 terminal_device* current_terminal();
 // Lets sig end the process as its default would, once the terminal has been given back;
-// safe in a signal handler.
+// safe in a signal handler. Each system's terminal binding defines it.
 [[noreturn]] void terminal_end_by_signal(int sig);
+
+// The system's terminal: the terminal the program runs in through curses on Linux, the
+// console on Windows.
+terminal_device* system_terminal();
+// Why the tutor cannot run on the system's terminal, as one line for the user; null when
+// it can. Draws nothing.
+const char* system_terminal_problem();

@@ -21,7 +21,7 @@ static tone_device* in_use;
 // Whether the tones of this drill go to the server.
 static bool server_open;
 
-tone_device* current_tone() { return in_use ? in_use : pulse_tone(); }
+tone_device* current_tone() { return in_use ? in_use : system_tone(); }
 
 void tone_use(tone_device* device) {
     in_use = device;

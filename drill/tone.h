@@ -34,9 +34,11 @@ struct tone_device {
 // The sound server's binding (PulseAudio's protocol, which PipeWire also serves), with
 // the library loaded when it is first opened.
 tone_device* pulse_tone();
-// The binding in use; the sound server's unless a test put another in place.
+// The system's binding: the sound server's on Linux, the wave output on Windows.
+tone_device* system_tone();
+// The binding in use; the system's unless a test put another in place.
 tone_device* current_tone();
-// Puts a binding in place. Null puts the default back: the sound server's.
+// Puts a binding in place. Null puts the default back: the system's.
 void tone_use(tone_device* device);
 
 // Connects to the sound server for a drill, before its first character, so that no tone

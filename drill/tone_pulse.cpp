@@ -1,6 +1,6 @@
-// The sound server's binding: libpulse loaded at the first connection, one connection and
-// stream kept from drill to drill, every wait bounded, and the library's own messages
-// kept off the screen.
+// The sound server's binding, the system's tone on Linux: libpulse loaded at the first
+// connection, one connection and stream kept from drill to drill, every wait bounded, and
+// the library's own messages kept off the screen.
 #include "drill/tone_pulse.h"
 
 #include <dlfcn.h>
@@ -233,3 +233,5 @@ struct pulse_device : tone_device {
 static pulse_device pulse_binding;
 
 tone_device* pulse_tone() { return &pulse_binding; }
+
+tone_device* system_tone() { return pulse_tone(); }

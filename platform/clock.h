@@ -12,7 +12,7 @@ struct clock_device {
     virtual void sleep_until(long deadline_ms) = 0;
 };
 
-// The system's monotonic clock.
+// The system's monotonic clock (clock_linux.cpp, clock_windows.cpp).
 clock_device* system_clock();
 // The clock in use; the system's unless a test put another in place.
 clock_device* current_clock();

@@ -1,17 +1,10 @@
-// The disk binding: the system's read(2), and the binding in use.
+// The disk binding in use: the system's reads (disk_linux.cpp, disk_windows.cpp) unless a
+// test put another binding in place.
 #include "platform/disk.h"
 
-#include <unistd.h>
+// The binding in use; null for the system's.
+static disk_device* binding;
 
-// The system's read(2).
-struct system_disk : disk_device {
-    long read(int fd, void* buf, unsigned long n) override { return static_cast<long>(::read(fd, buf, n)); }
-};
+disk_device* current_disk() { return binding ? binding : system_disk(); }
 
-static system_disk system_binding;
-// The binding in use.
-static disk_device* binding = &system_binding;
-
-disk_device* current_disk() { return binding; }
-
-void disk_use(disk_device* device) { binding = device ? device : &system_binding; }
+void disk_use(disk_device* device) { binding = device; }

@@ -27,8 +27,17 @@ deverr_handler deverr_install(deverr_handler handler);
 // Which kind of device an operation talks to.
 enum fault_source { DISK_READ, DISK_WRITE, PRINTER_WRITE };
 
-// The fault record for an operation of that kind that failed with errno err.
+// The fault record for an operation of that kind that failed with err, the system's
+// number of the fault (see disk_device::read).
 device_fault describe_fault(fault_source source, int err);
+
+// The critical-error code of a disk fault given as an errno value, and as a Windows
+// system error code; pure tables, built and tested on every system.
+unsigned fault_code_of_errno(int err, bool is_write);
+unsigned fault_code_of_windows_error(unsigned long err, bool is_write);
+// The critical-error code of a fault of the system's reads: the table of the system's
+// numbers (defined beside the system's disk binding).
+unsigned disk_fault_code(int err, bool is_write);
 
 // Asks the handler in force about a fault; with none installed the answer is fail.
 int deverr_ask(const device_fault& fault);

@@ -74,6 +74,37 @@ TEST(DescribeFault, DiskFaultsMapErrnoToErrorCodes) {
     }
 }
 
+// A Windows system error code, its name, the error code for a read and for a write.
+struct windows_error_case {
+    unsigned long err;
+    const char* name;
+    unsigned read_code, write_code;
+};
+
+// The Windows table is a pure function, so it is checked here on Linux as well; the codes
+// are Windows's documented numbers.
+TEST(DescribeFault, WindowsErrorCodesMapToErrorCodes) {
+    const windows_error_case cases[] = {
+        {19, "ERROR_WRITE_PROTECT", 0, 0},        {21, "ERROR_NOT_READY", 2, 2},
+        {23, "ERROR_CRC", 4, 4},                  {25, "ERROR_SEEK", 6, 6},
+        {27, "ERROR_SECTOR_NOT_FOUND", 8, 8},     {29, "ERROR_WRITE_FAULT", 10, 10},
+        {30, "ERROR_READ_FAULT", 11, 11},         {31, "ERROR_GEN_FAILURE", 12, 12},
+        {34, "ERROR_WRONG_DISK", 15, 15},         {1117, "ERROR_IO_DEVICE", 11, 10},
+        {1112, "ERROR_NO_MEDIA_IN_DRIVE", 2, 2},  {1167, "ERROR_DEVICE_NOT_CONNECTED", 2, 2},
+        {1617, "ERROR_DEVICE_REMOVED", 2, 2},     {55, "ERROR_DEV_NOT_EXIST", 1, 1},
+        {1392, "ERROR_FILE_CORRUPT", 4, 4},       {1393, "ERROR_DISK_CORRUPT", 4, 4},
+        {1785, "ERROR_UNRECOGNIZED_MEDIA", 7, 7}, {1110, "ERROR_MEDIA_CHANGED", 15, 15},
+        // Just outside the block of critical errors, and codes that are no device's fault.
+        {18, "ERROR_NO_MORE_FILES", 12, 12},      {35, "ERROR_FCB_UNAVAILABLE", 12, 12},
+        {5, "ERROR_ACCESS_DENIED", 12, 12},       {0, "ERROR_SUCCESS", 12, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fault_code_of_windows_error(c.err, false), c.read_code);
+        EXPECT_EQ(fault_code_of_windows_error(c.err, true), c.write_code);
+    }
+}
+
 TEST(DescribeFault, PrinterFaultIsPrnNotReadyOnAWrite) {
     for (int err : {EIO, ENOSPC, EPIPE}) {
         device_fault f = describe_fault(PRINTER_WRITE, err);

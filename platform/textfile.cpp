@@ -2,23 +2,13 @@
 // lines, and positions reported and returned to. Only a regular file opens.
 #include "platform/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/fault.h"
+#include "platform/os.h"
 
 bool file_open(file_stream* s, const char* path, bool binary) {
-    // The open must not wait for a writer, as it would on a FIFO; only a regular file is
-    // taken, and it is then read with blocking reads.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = os_open_regular(path);
     if (fd < 0)
         return false;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_SETFL, O_RDONLY) != 0) {
-        ::close(fd);
-        return false;
-    }
     s->fd = fd;
     s->binary = binary;
     s->buf_start = 0;
@@ -32,7 +22,7 @@ bool file_is_open(const file_stream* s) { return s->fd >= 0; }
 bool file_close(file_stream* s) {
     int fd = s->fd;
     s->fd = -1;
-    return fd >= 0 && ::close(fd) == 0;
+    return fd >= 0 && os_close(fd);
 }
 
 // Makes sure a raw byte is buffered; false at the end of the file or on a failed read.
@@ -90,13 +80,13 @@ char* file_gets(char* line, int size, file_stream* s) {
 bool file_rewind(file_stream* s) { return file_seek(s, 0); }
 
 long file_tell(file_stream* s) {
-    if (s->fd < 0 || ::lseek(s->fd, 0, SEEK_CUR) < 0)
+    if (s->fd < 0 || os_tell(s->fd) < 0)
         return -1;
     return s->buf_start + s->pos;
 }
 
 bool file_seek(file_stream* s, long position) {
-    if (s->fd < 0 || position < 0 || ::lseek(s->fd, position, SEEK_SET) < 0)
+    if (s->fd < 0 || position < 0 || os_seek(s->fd, position) < 0)
         return false;
     s->buf_start = position;
     s->len = s->pos = 0;
@@ -105,8 +95,5 @@ bool file_seek(file_stream* s, long position) {
 }
 
 long file_length(file_stream* s) {
-    struct stat st;
-    if (s->fd < 0 || fstat(s->fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return -1;
-    return static_cast<long>(st.st_size);
+    return s->fd < 0 ? -1 : os_file_length(s->fd);
 }

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <unistd.h>
 
 #include "console/caps.h"
 #include "console/console.h"
@@ -20,6 +19,7 @@
 #include "drill/pause.h"
 #include "drill/result_reading.h"
 #include "platform/cp737.h"
+#include "platform/os.h"
 #include "platform/speech.h"
 #include "practice/lessons.h"
 #include "practice/coach.h"
@@ -855,7 +855,7 @@ void run_practice(const practice_options& options) {
     records_kept = practice_record_path(record_path) && practice_record_ready(record_path);
     not_kept_told = false;
     unsigned long seed = options.seeded ? options.seed
-                                        : static_cast<unsigned long>(std::time(nullptr)) ^ static_cast<unsigned long>(getpid());
+                                        : static_cast<unsigned long>(std::time(nullptr)) ^ os_process_id();
     practice_random random{seed};
     for (;;) {
         int chosen = choose_item();

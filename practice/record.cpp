@@ -5,20 +5,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/disk.h"
+#include "platform/os.h"
 #include "practice/score.h"
 
 // The folder under the state folder, and the file in it.
 constexpr const char* RECORD_FOLDER = "/tutr";
 constexpr const char* RECORD_FILE = "/practice";
-// The state folder under the home folder when XDG_STATE_HOME names none.
-constexpr const char* DEFAULT_STATE = "/.local/state";
 // Characters of the date and time.
 constexpr std::size_t WHEN_LENGTH = PRACTICE_WHEN_SIZE - 1;
 
@@ -194,38 +189,21 @@ void practice_records_from(const char* text, std::size_t n, practice_record_sink
     }
 }
 
-// Whether what path names, when anything, is a regular file. A FIFO would block the
-// open, a device could be read for ever, and opening some devices does things of its own:
-// they are told apart before any open.
-static bool no_other_file(const char* path) {
-    struct stat st;
-    return stat(path, &st) != 0 || S_ISREG(st.st_mode);
-}
-
-// Whether an open descriptor is a regular file: the file may have been replaced since
-// no_other_file looked.
-static bool regular_file(int fd) {
-    struct stat st;
-    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool practice_records_open(const char* path, practice_record_file* f) {
     f->fd = -1;
     f->size = 0;
     if (!path[0])
         return true;
-    if (!no_other_file(path))
-        return false;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = os_open_regular(path);
     if (fd < 0)
         return errno == ENOENT;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
+    long size = os_file_length(fd);
+    if (size < 0) {
+        os_close(fd);
         return false;
     }
     f->fd = fd;
-    f->size = static_cast<long>(st.st_size);
+    f->size = size;
     return true;
 }
 
@@ -244,7 +222,7 @@ bool practice_records_take(practice_record_file* f, practice_record_sink take, v
     long start = f->start > 0 && f->start <= f->size ? f->start : 0;
     long from = f->size - start > PRACTICE_RECORDS_MAX_BYTES ? f->size - PRACTICE_RECORDS_MAX_BYTES - 1 : start;
     long left = f->size - from;
-    bool ok = from == 0 || lseek(fd, from, SEEK_SET) == from;
+    bool ok = from == 0 || os_seek(fd, from) == from;
     long offset = from;
     f->end = start;
     // One line at a time: one too long for a record is read to its end and skipped.
@@ -288,7 +266,7 @@ bool practice_records_take(practice_record_file* f, practice_record_sink take, v
         offset += n;
     }
     ok = ok && practice_records_mark(fd, f->end, &f->mark);
-    close(fd);
+    os_close(fd);
     return ok;
 }
 
@@ -298,7 +276,7 @@ static bool hash_bytes(int fd, long from, std::size_t n, unsigned long long* h) 
     char bytes[PRACTICE_MARK_BYTES];
     std::size_t got = 0;
     while (got < n) {
-        ssize_t r = pread(fd, bytes + got, n - got, from + static_cast<long>(got));
+        long r = os_read_at(fd, bytes + got, n - got, from + static_cast<long>(got));
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
@@ -343,14 +321,10 @@ void practice_figures_add(practice_figures* f, const char* item, const practice_
 }
 
 bool practice_record_path(char path[PRACTICE_PATH_SIZE]) {
+    char state[PRACTICE_PATH_SIZE];
     int n = -1;
-    // A relative XDG_STATE_HOME is not to be used.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    if (state && state[0] == '/')
+    if (os_state_folder(state, sizeof state))
         n = std::snprintf(path, PRACTICE_PATH_SIZE, "%s%s%s", state, RECORD_FOLDER, RECORD_FILE);
-    else if (home && home[0] == '/')
-        n = std::snprintf(path, PRACTICE_PATH_SIZE, "%s%s%s%s", home, DEFAULT_STATE, RECORD_FOLDER, RECORD_FILE);
     if (n < 0 || n >= PRACTICE_PATH_SIZE) {
         path[0] = 0;
         return false;
@@ -367,7 +341,7 @@ static bool make_folders(const char* path) {
     std::memcpy(folder, path, n + 1);
     for (char* slash = std::strchr(folder + 1, '/'); slash; slash = std::strchr(slash + 1, '/')) {
         *slash = 0;
-        bool made = mkdir(folder, 0700) == 0 || errno == EEXIST;
+        bool made = os_make_folder(folder);
         *slash = '/';
         if (!made)
             return false;
@@ -377,21 +351,16 @@ static bool make_folders(const char* path) {
 
 // The record file open for appending, or -1; also when it is no regular file.
 static int open_append(const char* path) {
-    if (!path[0] || !make_folders(path) || !no_other_file(path))
+    if (!path[0] || !make_folders(path))
         return -1;
-    int fd = open(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd >= 0 && !regular_file(fd)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return os_open_append(path);
 }
 
 bool practice_record_ready(const char* path) {
     int fd = open_append(path);
     if (fd < 0)
         return false;
-    return close(fd) == 0;
+    return os_close(fd);
 }
 
 bool practice_record_append(const char* path, const practice_record& r) {
@@ -401,12 +370,11 @@ bool practice_record_append(const char* path, const practice_record& r) {
     // One write of the whole line: a short one leaves a torn line that the reader skips.
     // A line torn before is ended first, so that it does not spoil this one.
     char line[1 + PRACTICE_RECORD_SIZE];
-    struct stat st;
     char last = '\n';
-    int torn = fstat(fd, &st) == 0 && st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n';
+    int torn = os_last_byte(fd, &last) && last != '\n';
     line[0] = '\n';
     std::size_t n = static_cast<std::size_t>(torn + practice_record_line(r, line + torn));
-    ssize_t written = write(fd, line, n);
-    bool closed = close(fd) == 0;
-    return written == static_cast<ssize_t>(n) && closed;
+    long written = os_write(fd, line, n);
+    bool closed = os_close(fd);
+    return written == static_cast<long>(n) && closed;
 }

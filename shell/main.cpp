@@ -6,7 +6,7 @@
 
 #include "console/caps.h"
 #include "console/console.h"
-#include "console/curses_terminal.h"
+#include "console/terminal.h"
 #include "deverr/deverr.h"
 #include "lesson_sum.h"
 #include "platform/clock.h"
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
     case options_action::practice:
         break;
     }
-    if (const char* problem = curses_terminal_problem()) {
+    if (const char* problem = system_terminal_problem()) {
         std::fprintf(stderr, "tutr: %s\n", problem);
         return 1;
     }
@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     }
     speech_on_loss(con_bell);
     deverr_install(critical_error_handler);
-    terminal_use(curses_terminal());
+    terminal_use(system_terminal());
     current_clock()->now_ms();
     caps_use(caps_choose_device());
     caps_save();

@@ -2,36 +2,26 @@
 // checking its sum against the one built in, before main opens it.
 #include "viewer/lesson_lookup.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
+#include "platform/os.h"
 #include "viewer/lesson_file.h"
 #include "viewer/lesson.h"
 
-// Whether path names a file that can be read.
-static bool readable(const char* path) { return access(path, R_OK) == 0; }
-
 const char* find_lesson_file() {
-    static char path[PATH_MAX + 32];
+    static char path[OS_PATH_SIZE + 32];
     const char* name = section_names[0];
-    if (readable(name))
+    if (os_readable(name))
         return name;
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n > 0) {
-        exe[n] = 0;
-        char* slash = std::strrchr(exe, '/');
-        if (slash) {
-            *slash = 0;
-            std::snprintf(path, sizeof path, "%s/%s", exe, name);
-            if (readable(path))
-                return path;
-            std::snprintf(path, sizeof path, "%s/../share/tutr/%s", exe, name);
-            if (readable(path))
-                return path;
-        }
+    char exe[OS_PATH_SIZE];
+    if (os_program_folder(exe, sizeof exe)) {
+        std::snprintf(path, sizeof path, "%s/%s", exe, name);
+        if (os_readable(path))
+            return path;
+        std::snprintf(path, sizeof path, "%s/../share/tutr/%s", exe, name);
+        if (os_readable(path))
+            return path;
     }
     return name;
 }

@@ -1,0 +1,50 @@
+// The operating system's calls on files, folders and the process that the floors above
+// need, so that none of them names a system call: one definition for each system
+// (os_linux.cpp, os_windows.cpp). Paths are UTF-8 and their folders are parted by '/',
+// which Windows takes as well.
+#pragma once
+
+#include <cstddef>
+
+// Room for a path, its terminating zero included.
+constexpr std::size_t OS_PATH_SIZE = 4096;
+
+// Opens a regular file for reading: a descriptor, or -1 with errno ENOENT when nothing is
+// there, another errno when it cannot be opened or is anything else. What is no regular
+// file is told apart before any open where the system can (a FIFO would wait for a
+// writer, a device could be read for ever, and opening some devices does things of
+// their own), and the open itself never waits.
+int os_open_regular(const char* path);
+// The length of the regular file open on fd, or -1.
+long os_file_length(int fd);
+// Moves the position of fd to offset bytes from the start: the position, or -1.
+long os_seek(int fd, long offset);
+// The position of fd, or -1.
+long os_tell(int fd);
+// Reads up to n bytes of fd: the count, 0 at the end, or -1 with errno set.
+long os_read(int fd, void* buf, std::size_t n);
+// Closes fd; false when the close failed.
+bool os_close(int fd);
+// Whether path names a file that can be read.
+bool os_readable(const char* path);
+// The folder of the running program, without a '/' at its end; false when it cannot be
+// found or does not fit in size bytes.
+bool os_program_folder(char* folder, std::size_t size);
+// The user's folder for the state that programs keep ($XDG_STATE_HOME, else
+// ~/.local/state; %LOCALAPPDATA% on Windows); false when none can be named or it does
+// not fit in size bytes.
+bool os_state_folder(char* folder, std::size_t size);
+// Makes the folder unless one is there; false when there is none after.
+bool os_make_folder(const char* path);
+// Opens path for appending, created for the user alone: a descriptor, or -1; also when it
+// is no regular file, told apart as os_open_regular does.
+int os_open_append(const char* path);
+// Reads up to n bytes of fd from offset on, without moving its position: the count, 0 at
+// the end, or -1 with errno set.
+long os_read_at(int fd, void* buf, std::size_t n, long offset);
+// The last byte of the file open on fd into last; false when it is empty or unreadable.
+bool os_last_byte(int fd, char* last);
+// Writes n bytes in one call: the count written, or -1.
+long os_write(int fd, const void* bytes, std::size_t n);
+// The process's number, which sets runs started in the same second apart.
+unsigned long os_process_id();

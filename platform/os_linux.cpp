@@ -1,0 +1,115 @@
+// The operating system's calls of os.h on Linux: POSIX files, /proc/self/exe for the
+// program's folder, XDG_STATE_HOME for the state folder.
+#include "platform/os.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The state folder under the home folder when XDG_STATE_HOME names none.
+constexpr const char* DEFAULT_STATE = "/.local/state";
+
+// Whether what path names, when anything, is a regular file; looked at before any open.
+static bool no_other_file(const char* path) {
+    struct stat st;
+    return stat(path, &st) != 0 || S_ISREG(st.st_mode);
+}
+
+// Whether an open descriptor is a regular file: the file may have been replaced since
+// no_other_file looked.
+static bool regular_file(int fd) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int os_open_regular(const char* path) {
+    if (!no_other_file(path)) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Opened without blocking, so that a FIFO put in its place does not wait for a
+    // writer; a regular file is then read with blocking reads.
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    if (!regular_file(fd) || fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+long os_file_length(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return static_cast<long>(st.st_size);
+}
+
+long os_seek(int fd, long offset) { return static_cast<long>(::lseek(fd, offset, SEEK_SET)); }
+
+long os_tell(int fd) { return static_cast<long>(::lseek(fd, 0, SEEK_CUR)); }
+
+long os_read(int fd, void* buf, std::size_t n) { return static_cast<long>(::read(fd, buf, n)); }
+
+bool os_close(int fd) { return ::close(fd) == 0; }
+
+bool os_readable(const char* path) { return access(path, R_OK) == 0; }
+
+bool os_program_folder(char* folder, std::size_t size) {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return false;
+    exe[n] = 0;
+    while (n > 0 && exe[n - 1] != '/')
+        --n;
+    if (n == 0)
+        return false;
+    exe[n - 1] = 0;
+    int w = std::snprintf(folder, size, "%s", exe);
+    return w >= 0 && static_cast<std::size_t>(w) < size;
+}
+
+bool os_state_folder(char* folder, std::size_t size) {
+    int n = -1;
+    // A relative XDG_STATE_HOME is not to be used.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    if (state && state[0] == '/')
+        n = std::snprintf(folder, size, "%s", state);
+    else if (home && home[0] == '/')
+        n = std::snprintf(folder, size, "%s%s", home, DEFAULT_STATE);
+    return n >= 0 && static_cast<std::size_t>(n) < size;
+}
+
+bool os_make_folder(const char* path) { return mkdir(path, 0700) == 0 || errno == EEXIST; }
+
+int os_open_append(const char* path) {
+    if (!no_other_file(path))
+        return -1;
+    int fd = ::open(path, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0 && !regular_file(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+long os_read_at(int fd, void* buf, std::size_t n, long offset) {
+    return static_cast<long>(pread(fd, buf, n, static_cast<off_t>(offset)));
+}
+
+bool os_last_byte(int fd, char* last) {
+    struct stat st;
+    return fstat(fd, &st) == 0 && st.st_size > 0 && pread(fd, last, 1, st.st_size - 1) == 1;
+}
+
+long os_write(int fd, const void* bytes, std::size_t n) { return static_cast<long>(::write(fd, bytes, n)); }
+
+unsigned long os_process_id() { return static_cast<unsigned long>(getpid()); }
