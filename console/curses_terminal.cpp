@@ -255,16 +255,6 @@ static attr_t curses_attribute(std::uint8_t a, short* pair) {
     return extra;
 }
 
-// The 0-based terminal row that shows 0-based grid row r on a terminal of height rows, or
-// -1 when it is not shown: the last row shows the grid's last, the rows above its first.
-static int shown_row(int r, int height) {
-    if (height >= SCREEN_ROWS)
-        return r;
-    if (r == SCREEN_ROWS - 1)
-        return height - 1;
-    return r < height - 1 ? r : -1;
-}
-
 struct curses_display : terminal_device {
     bool started = false;
     // The cells as last sent, to send only what changed.
@@ -336,7 +326,7 @@ struct curses_display : terminal_device {
         last_cursor = cursor;
         int cols = COLS < SCREEN_COLS ? COLS : SCREEN_COLS;
         for (int r = 0; r < SCREEN_ROWS; ++r) {
-            int row = shown_row(r, LINES);
+            int row = terminal_shown_row(r, LINES);
             if (row < 0)
                 continue;
             for (int c = 0; c < cols; ++c) {
@@ -354,7 +344,7 @@ struct curses_display : terminal_device {
         }
         shown_valid = true;
         // A cursor on a row that is not shown stands on the nearest row above it.
-        int cr = shown_row(cursor / SCREEN_COLS, LINES), cc = cursor % SCREEN_COLS;
+        int cr = terminal_shown_row(cursor / SCREEN_COLS, LINES), cc = cursor % SCREEN_COLS;
         if (cr < 0)
             cr = LINES >= 2 ? LINES - 2 : 0;
         move(cr, cc < cols ? cc : cols - 1);

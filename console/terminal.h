@@ -30,6 +30,17 @@ struct terminal_device {
     virtual int pending_signal() { return 0; }
 };
 
+// The small-window rule of every terminal binding: the 0-based display row that shows
+// 0-based grid row r on a display of height rows, or -1 when it is not shown. The last
+// row shows the grid's last, the rows above its first.
+constexpr int terminal_shown_row(int r, int height) {
+    if (height >= SCREEN_ROWS)
+        return r;
+    if (r == SCREEN_ROWS - 1)
+        return height - 1;
+    return r < height - 1 ? r : -1;
+}
+
 // Puts a terminal binding in place under the console; the grid starts anew, not
 // initialised. Null puts the default back: none, as the program starts, so that the
 // console draws nowhere and reads no key.

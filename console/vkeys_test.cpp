@@ -1,0 +1,83 @@
+// Tests of the Windows key table: special keys by their codes, characters through the
+// decoder's rules, halves and characters the code page lacks dropped alone, and a vowel
+// held for an accent given in the order typed.
+#include "console/vkeys.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/layout.h"
+#include "platform/cp737.h"
+
+namespace {
+
+// Windows's control key state bits of the cases below.
+constexpr unsigned long LEFT_ALT = 0x0002, RIGHT_ALT = 0x0001, LEFT_CTRL = 0x0008, SHIFT = 0x0010;
+
+// The code page 737 byte of a one-character UTF-8 text, as a key.
+key_code cp737_key(const char* one) { return static_cast<unsigned char>(one[0]); }
+
+// The keys that a run of events gives through one reader.
+std::vector<key_code> keys_of(const std::vector<vkey_event>& events) {
+    vkey_reader r;
+    std::vector<key_code> out;
+    for (const auto& e : events)
+        if (key_code k = vkey_read(&r, e))
+            out.push_back(k);
+    return out;
+}
+
+vkey_event down(unsigned short vk, char16_t ch, unsigned long controls = 0) { return {true, vk, ch, controls}; }
+vkey_event up(unsigned short vk, char16_t ch) { return {false, vk, ch, 0}; }
+
+}  // namespace
+
+TEST(WindowsKeys, SpecialKeysGoByTheirVirtualKeyCode) {
+    // virtual-key code (Windows's numbers), the character the console gives with it, key
+    const struct {
+        unsigned short vk;
+        char16_t ch;
+        key_code want;
+    } cases[] = {
+        {0x70, 0, KEY_F1},         {0x7B, 0, KEY_F12},        {0x79, 0, KEY_F10},      {0x21, 0, KEY_PGUP},
+        {0x22, 0, KEY_PGDN},       {0x24, 0, KEY_HOME_KEY},   {0x23, 0, KEY_END_KEY},  {0x26, 0, KEY_ARROW_UP},
+        {0x28, 0, KEY_ARROW_DOWN}, {0x25, 0, KEY_ARROW_LEFT}, {0x27, 0, KEY_ARROW_RIGHT}, {0x2D, 0, KEY_INSERT},
+        {0x2E, 0, KEY_DELETE},     {0x0D, u'\r', KEY_RETURN}, {0x1B, 0x1B, KEY_ESCAPE}, {0x08, 0x08, KEY_BKSP},
+        {0x09, u'\t', KEY_TAB},
+        // F13 and Shift alone are no key of the program's.
+        {0x7C, 0, 0},              {0x10, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vk);
+        EXPECT_EQ(keys_of({down(c.vk, c.ch), up(c.vk, c.ch)}), (c.want ? std::vector<key_code>{c.want} : std::vector<key_code>{}));
+    }
+}
+
+TEST(WindowsKeys, CharactersGoThroughTheDecoderAsOnLinux) {
+    using keys = std::vector<key_code>;
+    // Latin and Greek letters, the accented vowels as the Greek layout's dead key composes
+    // them, capitals, the space and the accent key itself.
+    EXPECT_EQ(keys_of({down(0x41, u'a'), up(0x41, u'a'), down(0x42, u'B', SHIFT)}), (keys{'a', 'B'}));
+    EXPECT_EQ(keys_of({down(0, u'α'), down(0, u'ά'), down(0, u'Ω', SHIFT), down(0, u'ς')}),
+              (keys{cp737_key(u8"α"_cp737), cp737_key(u8"ά"_cp737), cp737_key(u8"Ω"_cp737),
+                    cp737_key(u8"ς"_cp737)}));
+    EXPECT_EQ(keys_of({down(0x20, u' '), down(0xBA, u';')}), (keys{KEY_SPACE, LAYOUT_TONOS_KEY}));
+    // The decoder's rules for Greek letters apply: ΐ is typed as ϊ, which code page 737 has.
+    EXPECT_EQ(keys_of({down(0, u'ΐ')}), (keys{cp737_key(u8"ϊ"_cp737)}));
+    // AltGr (Alt with Ctrl) types; Alt alone does not, as the decoder drops an ESC's
+    // character on Linux.
+    EXPECT_EQ(keys_of({down(0x51, u'@', LEFT_CTRL | RIGHT_ALT), down(0x51, u'q', LEFT_ALT), down(0x41, u'a')}),
+              (keys{'@', 'a'}));
+}
+
+TEST(WindowsKeys, CharactersCodePage737LacksOrHalvesAreDroppedAlone) {
+    using keys = std::vector<key_code>;
+    // A character beyond 16 bits in its two halves, a lone second half, a first half that
+    // a character other than its second half follows, a character the code page lacks:
+    // each costs only itself.
+    EXPECT_EQ(keys_of({down(0, 0xD83D), down(0, 0xDE00), down(0x41, u'a')}), (keys{'a'}));
+    EXPECT_EQ(keys_of({down(0, 0xDE00), down(0x41, u'a')}), (keys{'a'}));
+    EXPECT_EQ(keys_of({down(0, 0xD83D), down(0x42, u'b')}), (keys{'b'}));
+    EXPECT_EQ(keys_of({down(0, u'ж'), down(0, u'β')}), (keys{cp737_key(u8"β"_cp737)}));
+}
