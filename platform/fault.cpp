@@ -29,6 +29,18 @@ constexpr unsigned CODE_READ_FAULT = 11;
 constexpr unsigned CODE_GENERAL_FAILURE = 12;
 constexpr unsigned CODE_DISK_CHANGED = 15;
 
+// Faults of a medium whose errno values Linux has and the C library of Windows lacks;
+// there nothing sets them, and their rows below never match.
+#ifndef ENOMEDIUM
+#define ENOMEDIUM (-1)
+#endif
+#ifndef EUCLEAN
+#define EUCLEAN (-1)
+#endif
+#ifndef ESTALE
+#define ESTALE (-1)
+#endif
+
 // errno value, error code of the critical-error call (write and read fault differ for EIO).
 static const struct {
     int err;

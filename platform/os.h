@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 
 // Room for a path, its terminating zero included.
 constexpr std::size_t OS_PATH_SIZE = 4096;
@@ -46,5 +47,8 @@ long os_read_at(int fd, void* buf, std::size_t n, long offset);
 bool os_last_byte(int fd, char* last);
 // Writes n bytes in one call: the count written, or -1.
 long os_write(int fd, const void* bytes, std::size_t n);
+// The local time of t into local, safe from another caller's; false when it cannot be
+// worked out.
+bool os_local_time(std::time_t t, std::tm* local);
 // The process's number, which sets runs started in the same second apart.
 unsigned long os_process_id();

@@ -113,3 +113,5 @@ bool os_last_byte(int fd, char* last) {
 long os_write(int fd, const void* bytes, std::size_t n) { return static_cast<long>(::write(fd, bytes, n)); }
 
 unsigned long os_process_id() { return static_cast<unsigned long>(getpid()); }
+
+bool os_local_time(std::time_t t, std::tm* local) { return localtime_r(&t, local) != nullptr; }

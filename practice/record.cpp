@@ -51,7 +51,7 @@ int practice_record_line(const practice_record& r, char line[PRACTICE_RECORD_SIZ
 
 void practice_record_time(std::time_t t, char when[PRACTICE_WHEN_SIZE]) {
     std::tm local{};
-    localtime_r(&t, &local);
+    os_local_time(t, &local);
     if (std::strftime(when, PRACTICE_WHEN_SIZE, "%Y-%m-%dT%H:%M:%S", &local) == 0)
         when[0] = 0;
 }

@@ -1,0 +1,136 @@
+// The operating system's calls of os.h on Windows. Paths are UTF-8 in the program and
+// UTF-16 to the system; a descriptor is the C runtime's over the system's handle, in
+// binary mode, so that the bytes go through as they are.
+#include <windows.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <io.h>
+
+#include "platform/os.h"
+
+// The system's form of a UTF-8 path into wide; false when it is not UTF-8 or too long.
+static bool wide_path(const char* path, wchar_t* wide, int size) {
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path, -1, wide, size) > 0;
+}
+
+// The program's form of a system path into out, with '/' between the folders; false when
+// it does not fit.
+static bool utf8_path(const wchar_t* wide, char* out, std::size_t size) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, out, static_cast<int>(size), nullptr, nullptr);
+    if (n <= 0)
+        return false;
+    for (char* p = out; *p; ++p)
+        if (*p == '\\')
+            *p = '/';
+    return true;
+}
+
+// A descriptor over a handle opened on path; -1 when either fails.
+static int open_handle(const char* path, DWORD access, DWORD disposition, int flags) {
+    static wchar_t wide[OS_PATH_SIZE];
+    if (!wide_path(path, wide, OS_PATH_SIZE))
+        return -1;
+    HANDLE h = CreateFileW(wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return -1;
+    // Only a file on a disk is taken: a pipe, a console or a device would wait.
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        return -1;
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
+    if (fd < 0)
+        CloseHandle(h);
+    return fd;
+}
+
+static HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+int os_open_regular(const char* path) { return open_handle(path, GENERIC_READ, OPEN_EXISTING, _O_RDONLY); }
+
+long os_file_length(int fd) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(handle_of(fd), &size) || size.QuadPart > LONG_MAX)
+        return -1;
+    return static_cast<long>(size.QuadPart);
+}
+
+long os_seek(int fd, long offset) { return static_cast<long>(_lseeki64(fd, offset, SEEK_SET)); }
+
+long os_tell(int fd) { return static_cast<long>(_lseeki64(fd, 0, SEEK_CUR)); }
+
+long os_read(int fd, void* buf, std::size_t n) {
+    DWORD got = 0;
+    if (ReadFile(handle_of(fd), buf, static_cast<DWORD>(n), &got, nullptr))
+        return static_cast<long>(got);
+    if (GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
+bool os_close(int fd) { return _close(fd) == 0; }
+
+bool os_readable(const char* path) {
+    int fd = os_open_regular(path);
+    return fd >= 0 && os_close(fd);
+}
+
+bool os_program_folder(char* folder, std::size_t size) {
+    static wchar_t exe[OS_PATH_SIZE];
+    DWORD n = GetModuleFileNameW(nullptr, exe, OS_PATH_SIZE);
+    if (n == 0 || n >= OS_PATH_SIZE || !utf8_path(exe, folder, size))
+        return false;
+    char* slash = std::strrchr(folder, '/');
+    if (slash == nullptr)
+        return false;
+    *slash = 0;
+    return true;
+}
+
+bool os_state_folder(char* folder, std::size_t size) {
+    static wchar_t local[OS_PATH_SIZE];
+    DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", local, OS_PATH_SIZE);
+    return n > 0 && n < OS_PATH_SIZE && utf8_path(local, folder, size);
+}
+
+bool os_make_folder(const char* path) {
+    static wchar_t wide[OS_PATH_SIZE];
+    if (!wide_path(path, wide, OS_PATH_SIZE))
+        return false;
+    if (CreateDirectoryW(wide, nullptr))
+        return true;
+    // A drive ("C:") and a folder that is there already both count as made.
+    DWORD attributes = GetFileAttributesW(wide);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+int os_open_append(const char* path) {
+    return open_handle(path, GENERIC_READ | FILE_APPEND_DATA, OPEN_ALWAYS, _O_RDWR | _O_APPEND);
+}
+
+bool os_last_byte(int fd, char* last) {
+    long length = os_file_length(fd);
+    if (length <= 0)
+        return false;
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(length - 1);
+    DWORD got = 0;
+    return ReadFile(handle_of(fd), last, 1, &got, &at) && got == 1;
+}
+
+long os_write(int fd, const void* bytes, std::size_t n) {
+    DWORD written = 0;
+    if (!WriteFile(handle_of(fd), bytes, static_cast<DWORD>(n), &written, nullptr))
+        return -1;
+    return static_cast<long>(written);
+}
+
+unsigned long os_process_id() { return GetCurrentProcessId(); }
+
+bool os_local_time(std::time_t t, std::tm* local) { return localtime_s(local, &t) == 0; }
