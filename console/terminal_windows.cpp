@@ -1,11 +1,14 @@
 // The terminal binding on Windows: the console of Windows 10 and later (the console host
-// and Windows Terminal), which takes UTF-8 and VT sequences. The program draws on a screen
-// buffer of its own, so that the user's is left as it was; the grid goes out as the VT
-// writer's frames. A console that shows VT sequences as text (wine's) is drawn cell by cell
-// instead. Keys come from ReadConsoleInputW through the Windows key table. Ctrl-C and the
+// and Windows Terminal), which takes UTF-8 and VT sequences. The grid goes out as the VT
+// writer's frames on the console's alternate screen. A console that shows VT sequences as
+// text (wine's) is drawn cell by cell instead, and what it showed before is put back at
+// the end. Keys come from ReadConsoleInputW through the Windows key table. Ctrl-C and the
 // closing of the window come through the console's control handler and end the run as
 // SIGINT and SIGHUP do on Linux.
 #include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
 
 #include <csignal>
 #include <cstdio>
@@ -25,26 +28,35 @@ constexpr int TERMINAL_SIGHUP = 1;
 // once.
 constexpr DWORD SIGNAL_GRACE_MS = 1000;
 // The output modes the program draws with: VT sequences, and no wrap or scroll when the
-// last column is written; without VT sequences, the bell alone.
+// last column is written; drawn cell by cell, the bell alone.
 constexpr DWORD OUTPUT_MODES = ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING | DISABLE_NEWLINE_AUTO_RETURN;
 constexpr DWORD CELL_OUTPUT_MODES = ENABLE_PROCESSED_OUTPUT;
-// A cursor move that tells whether the console takes VT sequences: one that does moves its
-// cursor to PROBE_ROW and PROBE_COL (0-based), one that does not writes the bytes as text.
-constexpr const char* PROBE_MOVE = "\x1b[2;3H";
-constexpr SHORT PROBE_ROW = 1, PROBE_COL = 2;
 // The input modes: keys one at a time without echo, size changes as events, Ctrl-C to the
 // control handler.
 constexpr DWORD INPUT_MODES = ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT;
+// A cursor move that tells whether the console takes VT sequences: one that does moves its
+// cursor to PROBE_ROW and PROBE_COL (0-based, in the window), one that does not writes the
+// bytes as text.
+constexpr const char* PROBE_MOVE = "\x1b[2;3H";
+constexpr SHORT PROBE_ROW = 1, PROBE_COL = 2;
+// The alternate screen, and what leaves it with the display as it was.
+constexpr const char* ENTER_SCREEN = "\x1b[?1049h";
+constexpr const char* LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // How many input events are read at a time.
 constexpr int EVENT_BATCH = 64;
 
-// The console's input, the user's screen buffer and the program's.
+// The console's input and screen buffer.
 static HANDLE input_handle = INVALID_HANDLE_VALUE, output_handle = INVALID_HANDLE_VALUE;
-static HANDLE screen_handle = INVALID_HANDLE_VALUE;
 // The console's modes and output code page as the program found them.
 static DWORD saved_input_mode, saved_output_mode;
 static UINT saved_output_cp;
 static bool have_saved_modes;
+// Whether the grid goes out as VT sequences, else cell by cell.
+static bool vt_output;
+// Drawn cell by cell: the window's cells and the cursor as the program found them.
+static CHAR_INFO* saved_cells;
+static SMALL_RECT saved_window;
+static COORD saved_cursor;
 // Set while the console is in the program's modes.
 static volatile LONG console_taken;
 // A control event that waits for the key wait or a pause to end the run in order.
@@ -59,20 +71,48 @@ static bool write_console(const char* bytes, std::size_t n) {
     int len = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(n), wide, VT_FRAME_MAX);
     for (int done = 0; done < len;) {
         DWORD w = 0;
-        if (!WriteConsoleW(screen_handle, wide + done, static_cast<DWORD>(len - done), &w, nullptr) || w == 0)
+        if (!WriteConsoleW(output_handle, wide + done, static_cast<DWORD>(len - done), &w, nullptr) || w == 0)
             return false;
         done += static_cast<int>(w);
     }
     return true;
 }
 
-// Puts the console's modes back; safe from the control handler's thread and more than
-// once. The output code page waits for the process's end (restore_code_page), so that the
-// messages written after the console is given back read as UTF-8, as on Linux.
+// The window's cells as a rectangle of the buffer.
+static COORD window_extent(const SMALL_RECT& w) {
+    return {static_cast<SHORT>(w.Right - w.Left + 1), static_cast<SHORT>(w.Bottom - w.Top + 1)};
+}
+
+// Keeps what the window shows, to be put back when the run ends.
+static void save_window() {
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!GetConsoleScreenBufferInfo(output_handle, &info))
+        return;
+    COORD extent = window_extent(info.srWindow);
+    saved_cells = static_cast<CHAR_INFO*>(std::malloc(sizeof(CHAR_INFO) * extent.X * extent.Y));
+    saved_window = info.srWindow;
+    saved_cursor = info.dwCursorPosition;
+    SMALL_RECT from = saved_window;
+    if (saved_cells && !ReadConsoleOutputW(output_handle, saved_cells, extent, {0, 0}, &from)) {
+        std::free(saved_cells);
+        saved_cells = nullptr;
+    }
+}
+
+// Puts the console's modes and display back; safe from the control handler's thread and
+// more than once. The output code page waits for the process's end (restore_code_page),
+// so that the messages written after the console is given back read as UTF-8, as on Linux.
 static void restore_modes() {
     if (InterlockedExchange(&console_taken, 0) == 0)
         return;
-    SetConsoleActiveScreenBuffer(output_handle);
+    if (vt_output) {
+        write_console(LEAVE_SCREEN, std::strlen(LEAVE_SCREEN));
+    } else if (saved_cells) {
+        SMALL_RECT to = saved_window;
+        WriteConsoleOutputW(output_handle, saved_cells, window_extent(saved_window), {0, 0}, &to);
+    }
+    if (!vt_output)
+        SetConsoleCursorPosition(output_handle, saved_cursor);
     if (have_saved_modes) {
         SetConsoleMode(input_handle, saved_input_mode);
         SetConsoleMode(output_handle, saved_output_mode);
@@ -97,31 +137,41 @@ static BOOL WINAPI on_control(DWORD event) {
     return TRUE;
 }
 
-// The console window's visible rows and columns; false when they cannot be read.
-static bool window_size(int* rows, int* cols) {
+// The window's place in the buffer: its rows, columns and top left cell; false when it
+// cannot be read.
+struct window_place {
+    int rows = SCREEN_ROWS, cols = SCREEN_COLS;
+    SHORT top = 0, left = 0;
+};
+
+static bool read_window(window_place* w) {
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!GetConsoleScreenBufferInfo(screen_handle, &info))
+    if (!GetConsoleScreenBufferInfo(output_handle, &info))
         return false;
-    *rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-    *cols = info.srWindow.Right - info.srWindow.Left + 1;
-    return *rows > 0 && *cols > 0;
+    w->rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+    w->cols = info.srWindow.Right - info.srWindow.Left + 1;
+    w->top = info.srWindow.Top;
+    w->left = info.srWindow.Left;
+    return w->rows > 0 && w->cols > 0;
 }
 
-// Whether the program's screen buffer takes VT sequences, tried with the probe's move.
+// Whether the console takes VT sequences, tried with the probe's move; the cursor is put
+// back where it stood.
 static bool takes_vt_sequences() {
-    if (!write_console(PROBE_MOVE, std::strlen(PROBE_MOVE)))
+    CONSOLE_SCREEN_BUFFER_INFO before, after;
+    if (!GetConsoleScreenBufferInfo(output_handle, &before) || !write_console(PROBE_MOVE, std::strlen(PROBE_MOVE)))
         return false;
-    CONSOLE_SCREEN_BUFFER_INFO info;
-    return GetConsoleScreenBufferInfo(screen_handle, &info) && info.dwCursorPosition.Y - info.srWindow.Top == PROBE_ROW &&
-           info.dwCursorPosition.X - info.srWindow.Left == PROBE_COL;
+    bool moved = GetConsoleScreenBufferInfo(output_handle, &after) &&
+                 after.dwCursorPosition.Y - after.srWindow.Top == PROBE_ROW &&
+                 after.dwCursorPosition.X - after.srWindow.Left == PROBE_COL;
+    SetConsoleCursorPosition(output_handle, before.dwCursorPosition);
+    return moved;
 }
 
 struct windows_console : terminal_device {
     bool started = false;
-    // Whether the grid goes out as VT sequences, else cell by cell.
-    bool vt = false;
     vt_display display;
-    int rows = SCREEN_ROWS, cols = SCREEN_COLS;
+    window_place window;
     // Set by a size event until the display has taken the new size.
     bool size_changed = false;
     const std::uint16_t* last_cells = nullptr;
@@ -143,12 +193,8 @@ struct windows_console : terminal_device {
         saved_output_cp = GetConsoleOutputCP();
         wake_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         ended_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        screen_handle = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
-        if (!have_saved_modes || screen_handle == INVALID_HANDLE_VALUE || !SetConsoleOutputCP(CP_UTF8) ||
-            !SetConsoleMode(input_handle, INPUT_MODES) || !SetConsoleActiveScreenBuffer(screen_handle)) {
+        if (!have_saved_modes || !SetConsoleOutputCP(CP_UTF8) || !SetConsoleMode(input_handle, INPUT_MODES)) {
             if (have_saved_modes) {
-                SetConsoleActiveScreenBuffer(output_handle);
                 SetConsoleMode(input_handle, saved_input_mode);
                 SetConsoleOutputCP(saved_output_cp);
             }
@@ -156,12 +202,23 @@ struct windows_console : terminal_device {
             std::exit(1);
         }
         std::atexit(restore_code_page);
+        // The messages written after the run are UTF-8 for that code page, and go out as
+        // they are, a line at a time: a C runtime may convert text-mode output through the
+        // ANSI code page, and write an unbuffered stream in pieces that split a character
+        // (wine's does both).
+        _setmode(_fileno(stdout), _O_BINARY);
+        _setmode(_fileno(stderr), _O_BINARY);
+        static char message_buffer[BUFSIZ];
+        std::setvbuf(stderr, message_buffer, _IOFBF, sizeof message_buffer);
+        save_window();
+        vt_output = SetConsoleMode(output_handle, OUTPUT_MODES) && takes_vt_sequences();
+        if (vt_output)
+            write_console(ENTER_SCREEN, std::strlen(ENTER_SCREEN));
+        else
+            SetConsoleMode(output_handle, CELL_OUTPUT_MODES);
         console_taken = 1;
         SetConsoleCtrlHandler(on_control, TRUE);
-        vt = SetConsoleMode(screen_handle, OUTPUT_MODES) && takes_vt_sequences();
-        if (!vt)
-            SetConsoleMode(screen_handle, CELL_OUTPUT_MODES);
-        window_size(&rows, &cols);
+        read_window(&window);
         display.valid = false;
     }
 
@@ -171,21 +228,21 @@ struct windows_console : terminal_device {
             return;
         last_cells = cells;
         last_cursor = cursor;
-        int r, c;
-        if (window_size(&r, &c) && (r != rows || c != cols)) {
-            rows = r;
-            cols = c;
+        window_place now;
+        if (read_window(&now) && (now.rows != window.rows || now.cols != window.cols || now.top != window.top ||
+                                  now.left != window.left)) {
+            window = now;
             size_changed = true;
         }
         if (size_changed) {
             size_changed = false;
             display.valid = false;
         }
-        if (!vt) {
+        if (!vt_output) {
             show_cells(cells, cursor);
             return;
         }
-        std::size_t n = vt_frame(&display, cells, cursor, rows, cols, frame);
+        std::size_t n = vt_frame(&display, cells, cursor, window.rows, window.cols, frame);
         if (!write_console(frame, n))
             display.valid = false;
     }
@@ -194,36 +251,41 @@ struct windows_console : terminal_device {
     // PC's, by the same small-window rule; for a console without VT sequences.
     void show_cells(const std::uint16_t* cells, int cursor) {
         CHAR_INFO line[SCREEN_COLS];
-        int width = cols < SCREEN_COLS ? cols : SCREEN_COLS;
+        int width = window.cols < SCREEN_COLS ? window.cols : SCREEN_COLS;
+        auto at = [&](int row, int col) { return COORD{static_cast<SHORT>(window.left + col), static_cast<SHORT>(window.top + row)}; };
         for (int r = 0; r < SCREEN_ROWS; ++r) {
-            int row = terminal_shown_row(r, rows);
+            int row = terminal_shown_row(r, window.rows);
             const std::uint16_t* from = cells + r * SCREEN_COLS;
-            if (row < 0 || (display.valid && std::memcmp(display.shown + r * SCREEN_COLS, from, sizeof display.shown[0] * SCREEN_COLS) == 0))
+            std::uint16_t* shown = display.shown + r * SCREEN_COLS;
+            if (row < 0 || (display.valid && std::memcmp(shown, from, sizeof shown[0] * SCREEN_COLS) == 0))
                 continue;
-            std::memcpy(display.shown + r * SCREEN_COLS, from, sizeof display.shown[0] * SCREEN_COLS);
+            std::memcpy(shown, from, sizeof shown[0] * SCREEN_COLS);
             for (int c = 0; c < width; ++c) {
                 line[c].Char.UnicodeChar = static_cast<WCHAR>(CP737_TO_UNICODE[from[c] & 0xFF]);
                 line[c].Attributes = static_cast<WORD>(from[c] >> 8);
             }
-            SMALL_RECT at = {0, static_cast<SHORT>(row), static_cast<SHORT>(width - 1), static_cast<SHORT>(row)};
-            WriteConsoleOutputW(screen_handle, line, {static_cast<SHORT>(width), 1}, {0, 0}, &at);
+            COORD start = at(row, 0);
+            SMALL_RECT to = {start.X, start.Y, static_cast<SHORT>(start.X + width - 1), start.Y};
+            WriteConsoleOutputW(output_handle, line, {static_cast<SHORT>(width), 1}, {0, 0}, &to);
         }
         if (!display.valid) {
             // What lies right of the grid and below it is blank.
             DWORD done;
-            for (int row = 0; row < rows; ++row) {
+            for (int row = 0; row < window.rows; ++row) {
                 int from = row < SCREEN_ROWS ? width : 0;
-                if (from < cols) {
-                    FillConsoleOutputCharacterW(screen_handle, L' ', cols - from, {static_cast<SHORT>(from), static_cast<SHORT>(row)}, &done);
-                    FillConsoleOutputAttribute(screen_handle, 0x07, cols - from, {static_cast<SHORT>(from), static_cast<SHORT>(row)}, &done);
-                }
+                if (from >= window.cols)
+                    continue;
+                DWORD n = static_cast<DWORD>(window.cols - from);
+                FillConsoleOutputCharacterW(output_handle, L' ', n, at(row, from), &done);
+                FillConsoleOutputAttribute(output_handle, 0x07, n, at(row, from), &done);
             }
         }
         display.valid = true;
-        int cr = terminal_shown_row(cursor / SCREEN_COLS, rows), cc = cursor % SCREEN_COLS;
+        // A cursor on a row that is not shown stands on the nearest row above it.
+        int cr = terminal_shown_row(cursor / SCREEN_COLS, window.rows), cc = cursor % SCREEN_COLS;
         if (cr < 0)
-            cr = rows >= 2 ? rows - 2 : 0;
-        SetConsoleCursorPosition(screen_handle, {static_cast<SHORT>(cc < width ? cc : width - 1), static_cast<SHORT>(cr)});
+            cr = window.rows >= 2 ? window.rows - 2 : 0;
+        SetConsoleCursorPosition(output_handle, at(cr, cc < width ? cc : width - 1));
     }
 
     // Takes the next event into the reader; the key it completes, or 0.
@@ -323,8 +385,8 @@ const char* system_terminal_problem() {
     return nullptr;
 }
 
-// The run ends with the console given back and the status of a program ended by Ctrl-C,
-// which is what Windows gives an interrupted console program.
+// The run ends with the console given back and the status that Windows gives a console
+// program ended by Ctrl-C.
 void terminal_end_by_signal(int) {
     restore_modes();
     restore_code_page();

@@ -1,0 +1,16 @@
+#!/bin/sh
+# Installs what the Windows build needs, cross-builds tutr.exe with MinGW-w64, packs
+# build-windows/tutr-VERSION-windows-x86_64.zip and runs the Windows tests under wine.
+# The status is 1 when the build or a test failed.
+set -e
+cd "$(dirname "$0")/.."
+. tools/packages.sh
+install_packages $BUILD_PACKAGES $WINDOWS_PACKAGES
+# The lesson file is converted by the lessontool of a build for this machine, whose tutor
+# the tests compare the Windows one with.
+cmake -S . -B build-host -G Ninja -DTUTR_TESTS=OFF >/dev/null
+cmake --build build-host --target tutr lessontool
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DTUTR_TESTS=OFF \
+    -DTUTR_HOST_LESSONTOOL="$PWD/build-host/lessontool" >/dev/null
+cmake --build build-windows
+exec sh tools/windows_test.sh build-windows build-host/tutr
