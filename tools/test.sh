@@ -2,8 +2,9 @@
 # Installs what the tests need, builds the tutor and runs every test, then each test
 # program once more with its tests in a shuffled order, so that a test that leans on
 # another's leftovers fails; then runs them all again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs each fuzz target briefly. A failing run does not
-# stop the others; the status is 1 when any of them failed.
+# UndefinedBehaviorSanitizer, runs each fuzz target briefly, and builds the Windows zip
+# and runs its tests under wine (tools/windows.sh). A failing run does not stop the
+# others; the status is 1 when any of them failed.
 set -e
 cd "$(dirname "$0")/.."
 . tools/packages.sh
@@ -23,4 +24,5 @@ cmake -S . -B build-asan -G Ninja -DTUTR_TESTS=ON -DTUTR_SANITIZE=ON -DCMAKE_BUI
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -j "$jobs" || status=1
 sh tools/fuzz.sh 20 || status=1
+sh tools/windows.sh || status=1
 exit $status

@@ -107,7 +107,8 @@ WIN="wine $package/tutr.exe"
 start probe "$package" "$WIN --version"
 if ! wait_for probe "exit status 0" 60; then
     echo "not ok - wine runs tutr.exe --version"
-    screen probe | sed 's/^/# /'
+    cat "$work/log"
+    echo "wine cannot run the Windows program on this machine: no Windows test ran" >&2
     exit 2
 fi
 check "tutr.exe --version under wine" wait_for probe "tutr 1" 1
