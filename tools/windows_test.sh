@@ -103,6 +103,12 @@ same_screen() {
 MENU_PROMPT="Επιλογή a-j:"
 WIN="wine $package/tutr.exe"
 
+# The program needs no DLL but the system's.
+SYSTEM_DLLS="KERNEL32.dll msvcrt.dll USER32.dll WINMM.dll WINSPOOL.DRV ADVAPI32.dll"
+x86_64-w64-mingw32-objdump -p "$package/tutr.exe" | sed -n 's/^[[:space:]]*DLL Name: //p' >"$work/dlls"
+check "tutr.exe imports only the system's DLLs" sh -c "[ -s '$work/dlls' ] && for dll in \$(cat '$work/dlls'); do
+    case ' $SYSTEM_DLLS ' in *\" \$dll \"*) ;; *) echo \"# not a system DLL: \$dll\"; exit 1 ;; esac; done"
+
 # Wine must be able to run the program at all, or nothing below means anything.
 start probe "$package" "$WIN --version"
 if ! wait_for probe "exit status 0" 60; then
