@@ -44,6 +44,9 @@ constexpr const char* ENTER_SCREEN = "\x1b[?1049h";
 constexpr const char* LEAVE_SCREEN = "\x1b[0m\x1b[?25h\x1b[?1049l";
 // How many input events are read at a time.
 constexpr int EVENT_BATCH = 64;
+// Milliseconds a character that a combining accent may still change waits for the next
+// event, as on Linux.
+constexpr DWORD ACCENT_DELAY_MS = 25;
 
 // The console's input and screen buffer.
 static HANDLE input_handle = INVALID_HANDLE_VALUE, output_handle = INVALID_HANDLE_VALUE;
@@ -177,10 +180,11 @@ struct windows_console : terminal_device {
     const std::uint16_t* last_cells = nullptr;
     int last_cursor = 0;
     vkey_reader reader;
-    // Events read and not yet decoded, and what is left of a key's repeat count.
+    // Events read and not yet decoded, and a key event still to be repeated, with what is
+    // left of its repeat count.
     INPUT_RECORD events[EVENT_BATCH];
     int event_at = 0, event_end = 0, repeats = 0;
-    key_code repeated = 0;
+    vkey_event repeated{};
 
     void start() override {
         if (started)
@@ -297,13 +301,13 @@ struct windows_console : terminal_device {
         if (e.EventType != KEY_EVENT)
             return 0;
         const KEY_EVENT_RECORD& k = e.Event.KeyEvent;
-        key_code key = vkey_read(&reader, {k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
-                                           k.dwControlKeyState});
-        if (key && k.wRepeatCount > 1) {
+        vkey_event key = {k.bKeyDown != 0, k.wVirtualKeyCode, static_cast<char16_t>(k.uChar.UnicodeChar),
+                          k.dwControlKeyState};
+        if (key.key_down && k.wRepeatCount > 1) {
             repeated = key;
             repeats = k.wRepeatCount - 1;
         }
-        return key;
+        return vkey_read(&reader, key);
     }
 
     key_code next_key(bool wait) override {
@@ -312,29 +316,42 @@ struct windows_console : terminal_device {
         for (;;) {
             if (signal_waiting)
                 return 0;
-            if (repeats > 0) {
-                --repeats;
-                return repeated;
-            }
+            if (key_code k = vkey_ready(&reader))
+                return k;
             if (size_changed && last_cells)
                 show(last_cells, last_cursor);
-            while (event_at < event_end)
+            if (repeats > 0) {
+                --repeats;
+                if (key_code k = vkey_read(&reader, repeated))
+                    return k;
+                continue;
+            }
+            if (event_at < event_end) {
                 if (key_code k = take_event(events[event_at++]))
                     return k;
+                continue;
+            }
             DWORD waiting = 0;
             if (!GetNumberOfConsoleInputEvents(input_handle, &waiting)) {
                 hang_up();
                 return 0;
             }
             if (waiting == 0) {
+                // A character held for an accent waits for the next event only as long as
+                // a key is waited for anyway: a poll gives it at once.
+                bool held = vkey_holds_character(&reader);
                 if (!wait)
-                    return 0;
+                    return held ? vkey_timeout(&reader) : 0;
                 // The wait sleeps until an event or a control event comes.
                 HANDLE handles[2] = {input_handle, wake_event};
-                if (WaitForMultipleObjects(2, handles, FALSE, INFINITE) == WAIT_FAILED) {
+                DWORD woke = WaitForMultipleObjects(2, handles, FALSE, held ? ACCENT_DELAY_MS : INFINITE);
+                if (woke == WAIT_FAILED) {
                     hang_up();
                     return 0;
                 }
+                if (woke == WAIT_TIMEOUT)
+                    if (key_code k = vkey_timeout(&reader))
+                        return k;
                 continue;
             }
             DWORD got = 0;

@@ -21,6 +21,8 @@ constexpr unsigned short VK_CODE_DOWN = 0x28;
 constexpr unsigned short VK_CODE_INSERT = 0x2D;
 constexpr unsigned short VK_CODE_DELETE = 0x2E;
 constexpr unsigned short VK_CODE_F1 = 0x70;
+// The character of Ctrl-[, which a Linux terminal sends for Escape too.
+constexpr char16_t ESCAPE_CHARACTER = 0x1B;
 
 // The control key state's bits for the Alt and Ctrl keys.
 constexpr unsigned long CONTROLS_ALT = 0x0001 | 0x0002;
@@ -62,20 +64,37 @@ static key_code decode_code_point(key_decoder* d, char32_t cp) {
     return k;
 }
 
+// A key that does not go through the decoder: the character held for an accent, when one
+// is, comes first, and the key waits in ready.
+static key_code after_held(vkey_reader* r, key_code k) {
+    key_code held = key_decode_timeout(&r->decoder);
+    if (held == 0)
+        return k;
+    r->ready = k;
+    return held;
+}
+
 key_code vkey_read(vkey_reader* r, const vkey_event& e) {
     if (!e.key_down)
         return 0;
     // Keys that type a control character (Enter, Escape, Backspace, Tab) go by their code
     // too: an ESC fed to the decoder would wait for a sequence.
-    if (key_code k = vkey_special(e.virtual_key))
-        return k;
+    if (key_code k = vkey_special(e.virtual_key)) {
+        r->high_surrogate = 0;
+        return after_held(r, k);
+    }
     char16_t c = e.character;
     if (c == 0)
         return 0;
+    if (c == ESCAPE_CHARACTER) {
+        r->high_surrogate = 0;
+        return after_held(r, KEY_ESCAPE);
+    }
     // Alt with a character is a menu shortcut; AltGr (Alt and Ctrl) types characters.
+    // Linux's terminal sends it after an ESC, which lets a held character go.
     if ((e.controls & CONTROLS_ALT) && !(e.controls & CONTROLS_CTRL)) {
         r->high_surrogate = 0;
-        return 0;
+        return key_decode_timeout(&r->decoder);
     }
     if (c >= 0xD800 && c < 0xDC00) {
         r->high_surrogate = c;
@@ -90,3 +109,13 @@ key_code vkey_read(vkey_reader* r, const vkey_event& e) {
     r->high_surrogate = 0;
     return decode_code_point(&r->decoder, cp);
 }
+
+key_code vkey_ready(vkey_reader* r) {
+    key_code k = r->ready;
+    r->ready = 0;
+    return k ? k : key_decode_ready(&r->decoder);
+}
+
+bool vkey_holds_character(const vkey_reader* r) { return key_decode_holds_character(&r->decoder); }
+
+key_code vkey_timeout(vkey_reader* r) { return key_decode_timeout(&r->decoder); }

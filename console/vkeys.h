@@ -12,6 +12,9 @@ struct vkey_reader {
     key_decoder decoder;
     // The first half of a character beyond 16 bits, until its second half comes.
     char16_t high_surrogate = 0;
+    // A special key that came while a character was held for an accent: the held one is
+    // given first, this one next.
+    key_code ready = 0;
 };
 
 // A key event of the console as ReadConsoleInputW gives it.
@@ -27,4 +30,15 @@ key_code vkey_special(unsigned short virtual_key);
 // The key that an event completes, or 0: a key released, a key that types nothing (Shift
 // alone), half a character, a character with Alt (which a Linux terminal sends after an
 // ESC and the decoder drops), or a character that code page 737 lacks.
+// A character held for a combining accent gives way to the next event's key first, as on
+// Linux: that key then waits in vkey_ready.
 key_code vkey_read(vkey_reader* r, const vkey_event& e);
+// The second key of the last event, and forgets it; 0 when there is none. Taken before the
+// next event is read.
+key_code vkey_ready(vkey_reader* r);
+// Whether a character is held for a combining accent that may follow it: it comes with
+// the next event that is none, or at vkey_timeout.
+bool vkey_holds_character(const vkey_reader* r);
+// No event came within the accent's delay: the held character as it is; 0 when none is
+// held.
+key_code vkey_timeout(vkey_reader* r);

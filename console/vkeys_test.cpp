@@ -18,13 +18,22 @@ constexpr unsigned long LEFT_ALT = 0x0002, RIGHT_ALT = 0x0001, LEFT_CTRL = 0x000
 // The code page 737 byte of a one-character UTF-8 text, as a key.
 key_code cp737_key(const char* one) { return static_cast<unsigned char>(one[0]); }
 
-// The keys that a run of events gives through one reader.
+// The keys that a run of events gives through one reader, taken as the Windows terminal
+// takes them: each event's key and the one waiting after it, and at the end what the
+// accent's delay lets go.
 std::vector<key_code> keys_of(const std::vector<vkey_event>& events) {
     vkey_reader r;
     std::vector<key_code> out;
-    for (const auto& e : events)
+    for (const auto& e : events) {
         if (key_code k = vkey_read(&r, e))
             out.push_back(k);
+        if (key_code k = vkey_ready(&r))
+            out.push_back(k);
+    }
+    if (vkey_holds_character(&r))
+        if (key_code k = vkey_timeout(&r))
+            out.push_back(k);
+    EXPECT_FALSE(vkey_holds_character(&r));
     return out;
 }
 
@@ -80,4 +89,23 @@ TEST(WindowsKeys, CharactersCodePage737LacksOrHalvesAreDroppedAlone) {
     EXPECT_EQ(keys_of({down(0, 0xDE00), down(0x41, u'a')}), (keys{'a'}));
     EXPECT_EQ(keys_of({down(0, 0xD83D), down(0x42, u'b')}), (keys{'b'}));
     EXPECT_EQ(keys_of({down(0, u'ж'), down(0, u'β')}), (keys{cp737_key(u8"β"_cp737)}));
+}
+
+TEST(WindowsKeys, AHeldVowelComesBeforeTheNextKeyOrAtTheDelay) {
+    using keys = std::vector<key_code>;
+    const key_code alpha = cp737_key(u8"α"_cp737), eta = cp737_key(u8"η"_cp737), lambda = cp737_key(u8"λ"_cp737);
+    // A vowel waits for an accent: a letter, a special key, Escape typed as Ctrl-[ and Alt
+    // with a character each let it go first, in the order typed.
+    EXPECT_EQ(keys_of({down(0, u'α'), down(0, u'λ'), down(0, u'η'), down(0x0D, u'\r')}),
+              (keys{alpha, lambda, eta, KEY_RETURN}));
+    EXPECT_EQ(keys_of({down(0, u'α'), down(0x22, 0), down(0, u'η'), down(0xDB, 0x1B, LEFT_CTRL)}),
+              (keys{alpha, KEY_PGDN, eta, KEY_ESCAPE}));
+    EXPECT_EQ(keys_of({down(0, u'α'), down(0x51, u'q', LEFT_ALT), down(0x41, u'a')}), (keys{alpha, 'a'}));
+    // Alone, it comes at the delay; a key released in between changes nothing.
+    EXPECT_EQ(keys_of({down(0, u'η'), up(0, u'η')}), (keys{eta}));
+    // A combining accent as an event of its own composes the vowel, as on Linux; one after
+    // a consonant is dropped.
+    EXPECT_EQ(keys_of({down(0, u'α'), down(0, 0x0301), down(0, u'ι'), down(0, 0x0308), down(0, 0x0301)}),
+              (keys{cp737_key(u8"ά"_cp737), cp737_key(u8"ϊ"_cp737)}));
+    EXPECT_EQ(keys_of({down(0, u'λ'), down(0, 0x0301), down(0, u'α')}), (keys{lambda, alpha}));
 }
