@@ -14,7 +14,7 @@ constexpr std::size_t OS_PATH_SIZE = 4096;
 // there, another errno when it cannot be opened or is anything else. What is no regular
 // file is told apart before any open where the system can (a FIFO would wait for a
 // writer, a device could be read for ever, and opening some devices does things of
-// their own), and the open itself never waits.
+// their own: Linux's stat), and the open itself never waits.
 int os_open_regular(const char* path);
 // The length of the regular file open on fd, or -1.
 long os_file_length(int fd);
@@ -22,8 +22,6 @@ long os_file_length(int fd);
 long os_seek(int fd, long offset);
 // The position of fd, or -1.
 long os_tell(int fd);
-// Reads up to n bytes of fd: the count, 0 at the end, or -1 with errno set.
-long os_read(int fd, void* buf, std::size_t n);
 // Closes fd; false when the close failed.
 bool os_close(int fd);
 // Whether path names a file that can be read.

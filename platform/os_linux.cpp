@@ -55,8 +55,6 @@ long os_seek(int fd, long offset) { return static_cast<long>(::lseek(fd, offset,
 
 long os_tell(int fd) { return static_cast<long>(::lseek(fd, 0, SEEK_CUR)); }
 
-long os_read(int fd, void* buf, std::size_t n) { return static_cast<long>(::read(fd, buf, n)); }
-
 bool os_close(int fd) { return ::close(fd) == 0; }
 
 bool os_readable(const char* path) { return access(path, R_OK) == 0; }

@@ -29,23 +29,32 @@ static bool utf8_path(const wchar_t* wide, char* out, std::size_t size) {
     return true;
 }
 
-// A descriptor over a handle opened on path; -1 when either fails.
+// A descriptor over a handle opened on path; -1 when either fails, with errno ENOENT
+// when nothing is there.
 static int open_handle(const char* path, DWORD access, DWORD disposition, int flags) {
     static wchar_t wide[OS_PATH_SIZE];
-    if (!wide_path(path, wide, OS_PATH_SIZE))
+    if (!wide_path(path, wide, OS_PATH_SIZE)) {
+        errno = EINVAL;
         return -1;
+    }
     HANDLE h = CreateFileW(wide, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD err = GetLastError();
+        errno = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND ? ENOENT : EACCES;
         return -1;
+    }
     // Only a file on a disk is taken: a pipe, a console or a device would wait.
     if (GetFileType(h) != FILE_TYPE_DISK) {
         CloseHandle(h);
+        errno = EINVAL;
         return -1;
     }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags | _O_BINARY);
-    if (fd < 0)
+    if (fd < 0) {
         CloseHandle(h);
+        errno = EMFILE;
+    }
     return fd;
 }
 
@@ -63,16 +72,6 @@ long os_file_length(int fd) {
 long os_seek(int fd, long offset) { return static_cast<long>(_lseeki64(fd, offset, SEEK_SET)); }
 
 long os_tell(int fd) { return static_cast<long>(_lseeki64(fd, 0, SEEK_CUR)); }
-
-long os_read(int fd, void* buf, std::size_t n) {
-    DWORD got = 0;
-    if (ReadFile(handle_of(fd), buf, static_cast<DWORD>(n), &got, nullptr))
-        return static_cast<long>(got);
-    if (GetLastError() == ERROR_HANDLE_EOF)
-        return 0;
-    errno = EIO;
-    return -1;
-}
 
 bool os_close(int fd) { return _close(fd) == 0; }
 
