@@ -30,7 +30,7 @@ TEST_PACKAGES="libgtest-dev libvterm-dev ncurses-term strace pulseaudio pulseaud
 BENCH_PACKAGES="libvterm-dev pulseaudio pulseaudio-utils libespeak-ng1 espeak-ng-data speech-dispatcher
  speech-dispatcher-espeak-ng"
 # What the Windows build and its tests need: the MinGW-w64 cross compiler, wine to run the
-# program, tmux to drive it, zip to pack it.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 tmux zip"
+# program, tmux to drive it, zip to pack it and unzip to unpack it as a user would.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix wine wine64 tmux zip unzip"
 # What the fuzz targets need besides: clang with libFuzzer and the sanitizers.
 FUZZ_PACKAGES="clang libclang-rt-dev"

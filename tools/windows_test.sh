@@ -17,6 +17,9 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 # window; the prefix needs neither Mono nor Gecko.
 export WINEDLLOVERRIDES="mscoree,mshtml,winealsa.drv,winepulse.drv,wineoss.drv="
 unset DISPLAY WAYLAND_DISPLAY
+# Wine's console writes to the terminal in the locale's character set, which must be
+# UTF-8 for the Greek text to reach tmux; C.UTF-8 is there on every Debian.
+export LC_ALL=C.UTF-8
 socket="$work/tmux.socket"
 failed=0
 
