@@ -29,9 +29,9 @@ struct vkey_event {
 key_code vkey_special(unsigned short virtual_key);
 // The key that an event completes, or 0: a key released, a key that types nothing (Shift
 // alone), half a character, a character with Alt (which a Linux terminal sends after an
-// ESC and the decoder drops), or a character that code page 737 lacks.
-// A character held for a combining accent gives way to the next event's key first, as on
-// Linux: that key then waits in vkey_ready.
+// ESC and the decoder drops), a vowel held for an accent, or a character that code page
+// 737 lacks. A held vowel gives way to the next event's key first, as on Linux: that key
+// then waits in vkey_ready.
 key_code vkey_read(vkey_reader* r, const vkey_event& e);
 // The second key of the last event, and forgets it; 0 when there is none. Taken before the
 // next event is read.

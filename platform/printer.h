@@ -1,5 +1,6 @@
 // The printer "prn": a stream whose text goes to a device, with text-mode line ends.
-// On Linux the device is the system's print queue; the job is handed over at the close.
+// The device is the system's print queue (lp on Linux, the spooler on Windows); the job is
+// handed over at the close.
 #pragma once
 
 #include <cerrno>
@@ -26,7 +27,8 @@ struct printer_device {
     virtual void discard() = 0;
 };
 
-// The system's print queue, reached through lp.
+// The system's print queue: lp on Linux (printer_lp.cpp), the default printer's spooler on
+// Windows (printer_windows.cpp).
 printer_device* print_queue();
 // Puts a device in place of the print queue. Null puts the default back: the print queue.
 void printer_use(printer_device* device);

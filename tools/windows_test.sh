@@ -39,13 +39,19 @@ cp "$build/console_check.exe" "$work/"
 wineboot -i >/dev/null 2>&1
 wineserver -w
 
-# Starts a session NAME of 80 x 25 running a command in a folder, with the status printed
-# when it ends: start NAME FOLDER COMMAND...
+# Starts a session NAME of COLS x ROWS running a command in a folder, with the status
+# printed when it ends: start_sized NAME COLS ROWS FOLDER COMMAND...; start NAME FOLDER
+# COMMAND... is one of 80 x 25.
+start_sized() {
+    name=$1 cols=$2 rows=$3 folder=$4
+    shift 4
+    tmux -S "$socket" new-session -d -s "$name" -x "$cols" -y "$rows" -c "$folder" \
+        "$*; status=\$?; echo; echo \"exit status \$status\"; sleep 600"
+}
 start() {
     name=$1 folder=$2
     shift 2
-    tmux -S "$socket" new-session -d -s "$name" -x 80 -y 25 -c "$folder" \
-        "$*; status=\$?; echo; echo \"exit status \$status\"; sleep 600"
+    start_sized "$name" 80 25 "$folder" "$@"
 }
 # The screen of a session, one line a row.
 screen() { tmux -S "$socket" capture-pane -p -t "$1"; }
@@ -142,6 +148,15 @@ check "F1 returns to the menu" wait_for win "$MENU_PROMPT"
 keys win j
 check "j ends the run with status 0" wait_for win "exit status 0"
 keys lin F1 && wait_for lin "$MENU_PROMPT" && keys lin j
+
+# A window smaller than the screen shows it by Linux's rule: row 25 on the window's last
+# row, the columns that fit. Wine's console takes the terminal's size at the start only,
+# so the window is that small from the start.
+start_sized wsmall 70 20 "$package" "$WIN"
+start_sized lsmall 70 20 "$package" "$linux_tutr"
+wait_for wsmall "$MENU_PROMPT" && wait_for lsmall "$MENU_PROMPT" && settle wsmall
+check "a window of 70 x 20 shows the menu as Linux does" same_screen wsmall lsmall
+keys wsmall j && keys lsmall j
 
 # A drill typed in Latin keys and one typed in Greek characters give one result page, the
 # Linux one.
