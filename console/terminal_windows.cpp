@@ -66,6 +66,14 @@ static volatile LONG console_taken;
 static volatile LONG signal_waiting;
 // Wakes the key wait when a control event comes; set once the run has ended in order.
 static HANDLE wake_event, ended_event;
+// Ends a key wait with a limit: a waitable timer, of high resolution where the system has
+// one, so that the wait ends at its limit and not at the system's next tick; null when
+// none could be made, and such waits then wait for no key.
+static HANDLE limit_timer;
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
 
 // Writes UTF-8 bytes to the console as UTF-16, which every console of Windows 10 takes
 // whole; false when the console did not take them.
@@ -197,6 +205,11 @@ struct windows_console : terminal_device {
         saved_output_cp = GetConsoleOutputCP();
         wake_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
         ended_event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        limit_timer = CreateWaitableTimerExW(nullptr, nullptr,
+                                             CREATE_WAITABLE_TIMER_MANUAL_RESET | CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                             TIMER_ALL_ACCESS);
+        if (limit_timer == nullptr)
+            limit_timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_MANUAL_RESET, TIMER_ALL_ACCESS);
         if (!have_saved_modes || !SetConsoleOutputCP(CP_UTF8) || !SetConsoleMode(input_handle, INPUT_MODES)) {
             if (have_saved_modes) {
                 SetConsoleMode(input_handle, saved_input_mode);
@@ -310,9 +323,24 @@ struct windows_console : terminal_device {
         return vkey_read(&reader, key);
     }
 
-    key_code next_key(bool wait) override {
+    key_code next_key(bool wait) override { return read_key(wait ? -1 : 0); }
+
+    key_code next_key_within(int ms) override { return read_key(ms > 0 ? ms : 0); }
+
+    // The next key, waited for at most timeout_ms (-1: as long as it takes, 0: not at all);
+    // the wait sleeps on the console's input, it never polls in a loop.
+    key_code read_key(int timeout_ms) {
         if (!console_taken)
             return 0;
+        // A limit is the timer's, set once for the whole wait; without the timer the wait
+        // waits for no key.
+        if (timeout_ms > 0) {
+            LARGE_INTEGER due;
+            due.QuadPart = -static_cast<LONGLONG>(timeout_ms) * 10000;
+            if (limit_timer == nullptr || !SetWaitableTimer(limit_timer, &due, 0, nullptr, nullptr, FALSE))
+                timeout_ms = 0;
+        }
+        const bool wait = timeout_ms != 0, limited = timeout_ms > 0;
         for (;;) {
             if (signal_waiting)
                 return 0;
@@ -342,13 +370,18 @@ struct windows_console : terminal_device {
                 bool held = vkey_holds_character(&reader);
                 if (!wait)
                     return held ? vkey_timeout(&reader) : 0;
-                // The wait sleeps until an event or a control event comes.
-                HANDLE handles[2] = {input_handle, wake_event};
-                DWORD woke = WaitForMultipleObjects(2, handles, FALSE, held ? ACCENT_DELAY_MS : INFINITE);
+                // The wait sleeps until an event, a control event or its limit comes. An
+                // accent is awaited as long as ever, so that a key near the limit is still
+                // read whole.
+                HANDLE handles[3] = {input_handle, wake_event, limit_timer};
+                DWORD count = limited && !held ? 3 : 2;
+                DWORD woke = WaitForMultipleObjects(count, handles, FALSE, held ? ACCENT_DELAY_MS : INFINITE);
                 if (woke == WAIT_FAILED) {
                     hang_up();
                     return 0;
                 }
+                if (woke == WAIT_OBJECT_0 + 2)
+                    return 0;
                 if (woke == WAIT_TIMEOUT)
                     if (key_code k = vkey_timeout(&reader))
                         return k;

@@ -109,7 +109,7 @@ same_screen() {
     screen "$1" >"$work/a" && screen "$2" >"$work/b" && same_file "$work/a" "$work/b"
 }
 # The prompt of the menu.
-MENU_PROMPT="Επιλογή a-j:"
+MENU_PROMPT="Επιλογή a-k:"
 WIN="wine $package/tutr.exe"
 
 # The program needs no DLL but the system's.
@@ -196,32 +196,42 @@ check "Ctrl-C leaves the console as it was" \
     sh -c "sed -n 's/.*console before: \\(.*\\); after: \\(.*\\); status.*/\\1|\\2/p' '$work/ctrlc' | awk -F'|' '\$1 == \$2 && \$1 ~ /corner 1/ { ok = 1 } END { exit !ok }'"
 
 # Practice keeps a record in %LOCALAPPDATA%\tutr\practice, and shows the same result page
-# and figures as on Linux.
+# and figures as on Linux: a whole line of lesson 4 at the learner's own pace, typed in
+# Greek characters as the screen shows it. The speeds and the time depend on how fast the
+# keys came, so they are left out of the comparison, as the record's time is.
+PRACTICE_PROMPT="Επιλογή a-f ή j:"
 practice() {
     name=$1
     shift
     start "$name" "$package" "$*"
-    wait_for "$name" "Επιλογή: a-f, j:" || return 1
+    wait_for "$name" "$PRACTICE_PROMPT" || return 1
     keys "$name" b
-    wait_for "$name" "0,4" || return 1
-    keys "$name" f
-    wait_for "$name" "╔═══════════╗" || return 1
-    text "$name" "sos pos"
-    keys "$name" PageDown
+    wait_for "$name" "Ελεύθερα:" || return 1
+    keys "$name" a
+    wait_for "$name" "Backspace" && settle "$name"
+    text "$name" "$(screen "$name" | sed -n '5s/^ //p')"
+    keys "$name" Enter
     wait_for "$name" "Έπρεπε να γράψετε" 30 && settle "$name"
-    screen "$name" >"$work/$name.result"
+    screen "$name" | grep -v -e "Ταχύτητα:" -e "ταχύτητα:" -e "Χρόνος:" >"$work/$name.result"
 }
 mkdir "$work/state"
 practice wpractice "$WIN --practice --seed 1"
 practice lpractice "env XDG_STATE_HOME=$work/state $linux_tutr --practice --seed 1"
-check "practice's result page is Linux's" same_file "$work/wpractice.result" "$work/lpractice.result"
-record=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/tutr/practice 2>/dev/null)
-check "practice keeps its record in LOCALAPPDATA" \
-    sh -c "[ -n '$record' ] && grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8} [^ ]+ 4 [0-9]+ [0-9]+\$' '$record' && [ \$(wc -l <'$record') -eq 1 ]"
+check "a whole line typed at one's own pace scores as on Linux" \
+    sh -c "grep -q '60 από 60' '$work/wpractice.result' && cmp -s '$work/wpractice.result' '$work/lpractice.result'"
+# The record is Linux's line but for its date and time and the line's duration.
+same_record() {
+    record=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/tutr/practice 2>/dev/null)
+    [ -n "$record" ] || { echo "# no record in LOCALAPPDATA" >>"$work/log"; return 1; }
+    grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2} 4 free 60 0 [0-9]+ 0 whole$' "$record" &&
+        cut -d' ' -f2-5,7- "$record" >"$work/wrecord" && cut -d' ' -f2-5,7- "$work/state/tutr/practice" >"$work/lrecord" &&
+        same_file "$work/wrecord" "$work/lrecord"
+}
+check "practice keeps Linux's record in LOCALAPPDATA" same_record
 for name in wpractice lpractice; do
     keys "$name" F1
 done
-wait_for wpractice "Επιλογή: a-f, j:" && wait_for lpractice "Επιλογή: a-f, j:" && settle wpractice
+wait_for wpractice "$PRACTICE_PROMPT" && wait_for lpractice "$PRACTICE_PROMPT" && settle wpractice
 check "the choice shows the kept record as on Linux" same_screen wpractice lpractice
 keys wpractice j
 check "practice ends with status 0" wait_for wpractice "exit status 0"
