@@ -4,7 +4,6 @@
 #include "platform/speech.h"
 
 #include "platform/cp737.h"
-#include "platform/speech_espeak.h"
 
 static speech_device* in_use;
 // Called once when the speech is lost for good.
@@ -15,9 +14,11 @@ speech_device* current_speech() { return in_use; }
 void speech_use(speech_device* device) { in_use = device; }
 
 bool speech_start() {
-    for (speech_device* device : {dispatcher_speech(), espeak_speech()})
-        if (device->open()) {
-            speech_use(device);
+    speech_device* const* bindings;
+    int count = system_speech(&bindings);
+    for (int i = 0; i < count; ++i)
+        if (bindings[i]->open()) {
+            speech_use(bindings[i]);
             return true;
         }
     return false;
@@ -29,14 +30,20 @@ void speech_say_utf8(const char* text, speech_priority priority) {
     if (in_use->say(text, priority))
         return;
     // The service went away: once more on the same binding, which connects anew, then on
-    // espeak-ng's. When none takes it the tutor falls silent, as it was before --speak.
+    // each of the system's bindings after it (espeak-ng's after speech-dispatcher's). When
+    // none takes it the tutor falls silent, as it was before --speak.
     if (in_use->open() && in_use->say(text, priority))
         return;
-    speech_device* fallback = espeak_speech();
-    if (in_use == dispatcher_speech() && fallback->open() && fallback->say(text, priority)) {
-        in_use = fallback;
-        return;
-    }
+    speech_device* const* bindings;
+    int count = system_speech(&bindings);
+    int after = 0;
+    while (after < count && bindings[after] != in_use)
+        ++after;
+    for (int i = after + 1; i < count; ++i)
+        if (bindings[i]->open() && bindings[i]->say(text, priority)) {
+            in_use = bindings[i];
+            return;
+        }
     in_use = nullptr;
     if (lost_hook)
         lost_hook();
@@ -72,5 +79,5 @@ void speech_cancel() {
 
 void speech_end() {
     speech_cancel();
-    espeak_release();
+    system_speech_release();
 }

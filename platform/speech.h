@@ -31,13 +31,23 @@ struct speech_device {
 };
 
 // speech-dispatcher's binding, over libspeechd, language el; it connects only to a
-// service that runs, and never starts one.
+// service that runs, and never starts one. Linux's.
 speech_device* dispatcher_speech();
 // espeak-ng's binding, over libespeak-ng, its Greek voice, played on the sound server.
+// Linux's.
 speech_device* espeak_speech();
 
-// Finds the speech for --speak: speech-dispatcher when it answers, else espeak-ng, and
-// puts it in use; false when there is neither.
+// The system's speech bindings in the order they are tried, into bindings; their count.
+// On Linux speech-dispatcher's, then espeak-ng's (speech_linux.cpp); the Windows program
+// has none (speech_windows.cpp).
+int system_speech(speech_device* const** bindings);
+// Lets go of what the system's bindings hold, at the end of the run.
+void system_speech_release();
+// What the user can do when --speak finds no speech, as a few words for its message.
+const char* system_speech_missing();
+
+// Finds the speech for --speak: the first of the system's bindings that answers (on
+// Linux speech-dispatcher, else espeak-ng), and puts it in use; false when none does.
 bool speech_start();
 // The binding in use; null while the tutor is silent.
 speech_device* current_speech();
@@ -46,8 +56,9 @@ void speech_use(speech_device* device);
 
 // Says a cp737 text, when speech is in use; a text that is empty after the conversion is
 // not said, and what was being said goes on. A binding whose service is lost is asked
-// once to connect again; if it cannot, speech-dispatcher gives way to espeak-ng, and when
-// that fails too the tutor falls silent and says so through speech_on_loss's hook.
+// once to connect again; if it cannot, it gives way to the system's bindings after it
+// (speech-dispatcher to espeak-ng), and when they fail too the tutor falls silent and
+// says so through speech_on_loss's hook.
 void speech_say(const char* cp737_text, speech_priority priority);
 // The same for a UTF-8 text.
 void speech_say_utf8(const char* text, speech_priority priority);

@@ -50,8 +50,9 @@ constexpr int longest_line(const char* text) {
 // The usage fits a terminal of 80 columns.
 static_assert(longest_line(USAGE) <= 80);
 
-// Why --speak is refused: neither speech-dispatcher nor espeak-ng's library is there.
-constexpr char NO_SPEECH[] = "tutr: --speak found no speech: install speech-dispatcher-espeak-ng or libespeak-ng1\n";
+// Why --speak is refused: none of the system's speech is there (on Linux neither
+// speech-dispatcher nor espeak-ng's library); what to do follows it.
+constexpr char NO_SPEECH[] = "tutr: --speak found no speech: ";
 
 // Exit status of a command line the tutor does not take.
 constexpr int USAGE_STATUS = 2;
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
     // A user who asked for speech is not left with a silent screen: without it the run
     // ends here, before the screen is touched.
     if (o.speak && !speech_start()) {
-        std::fputs(NO_SPEECH, stderr);
+        std::fprintf(stderr, "%s%s\n", NO_SPEECH, system_speech_missing());
         return 1;
     }
     speech_on_loss(con_bell);

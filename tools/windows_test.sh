@@ -248,4 +248,9 @@ screen wmissing | grep -F TUTR.TXT >"$work/wm"
 screen lmissing | grep -F TUTR.TXT >"$work/lm"
 check "its message is the Linux one" eval "[ -s '$work/wm' ] && same_file '$work/wm' '$work/lm'"
 
+# The Windows program has no speech: --speak is refused before the screen is touched.
+start wspeak "$package" "$WIN --speak"
+check "--speak is refused with status 1" wait_for wspeak "exit status 1"
+check "its message says there is no speech" wait_for wspeak "tutr: --speak found no speech: the Windows program has no speech" 1
+
 exit $failed

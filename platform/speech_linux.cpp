@@ -1,0 +1,14 @@
+// The system's speech on Linux: speech-dispatcher's binding, then espeak-ng's, and what
+// espeak-ng's holds let go at the end.
+#include "platform/speech.h"
+#include "platform/speech_espeak.h"
+
+int system_speech(speech_device* const** bindings) {
+    static speech_device* const in_order[] = {dispatcher_speech(), espeak_speech()};
+    *bindings = in_order;
+    return static_cast<int>(sizeof in_order / sizeof in_order[0]);
+}
+
+void system_speech_release() { espeak_release(); }
+
+const char* system_speech_missing() { return "install speech-dispatcher-espeak-ng or libespeak-ng1"; }
