@@ -38,6 +38,8 @@ bool os_make_folder(const char* path);
 // Opens path for appending, created for the user alone: a descriptor, or -1; also when it
 // is no regular file, told apart as os_open_regular does.
 int os_open_append(const char* path);
+// Reads up to n bytes of fd: the count, 0 at the end, or -1 with errno set.
+long os_read(int fd, void* buf, std::size_t n);
 // Reads up to n bytes of fd from offset on, without moving its position: the count, 0 at
 // the end, or -1 with errno set.
 long os_read_at(int fd, void* buf, std::size_t n, long offset);
@@ -45,6 +47,11 @@ long os_read_at(int fd, void* buf, std::size_t n, long offset);
 bool os_last_byte(int fd, char* last);
 // Writes n bytes in one call: the count written, or -1.
 long os_write(int fd, const void* bytes, std::size_t n);
+// Puts n bytes in the file at path in place of what it held, whole: they go to a file of
+// this run's own beside it (path, a dot and the process's number), created for the user
+// alone, which is then renamed over it, so that a reader finds the old file or the new
+// one whole; false when that failed, and the file of its own is gone.
+bool os_replace_file(const char* path, const void* bytes, std::size_t n);
 // The local time of t into local, safe from another caller's; false when it cannot be
 // worked out.
 bool os_local_time(std::time_t t, std::tm* local);

@@ -99,6 +99,8 @@ int os_open_append(const char* path) {
     return fd;
 }
 
+long os_read(int fd, void* buf, std::size_t n) { return static_cast<long>(::read(fd, buf, n)); }
+
 long os_read_at(int fd, void* buf, std::size_t n, long offset) {
     return static_cast<long>(pread(fd, buf, n, static_cast<off_t>(offset)));
 }
@@ -109,6 +111,22 @@ bool os_last_byte(int fd, char* last) {
 }
 
 long os_write(int fd, const void* bytes, std::size_t n) { return static_cast<long>(::write(fd, bytes, n)); }
+
+bool os_replace_file(const char* path, const void* bytes, std::size_t n) {
+    char temporary[OS_PATH_SIZE + 32];
+    int w = std::snprintf(temporary, sizeof temporary, "%s.%ld", path, static_cast<long>(getpid()));
+    if (w < 0 || w >= static_cast<int>(sizeof temporary))
+        return false;
+    int fd = ::open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes, n) == static_cast<ssize_t>(n);
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temporary, path) == 0;
+    if (!ok)
+        unlink(temporary);
+    return ok;
+}
 
 unsigned long os_process_id() { return static_cast<unsigned long>(getpid()); }
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 
@@ -113,14 +114,43 @@ int os_open_append(const char* path) {
     return open_handle(path, GENERIC_READ | FILE_APPEND_DATA, OPEN_ALWAYS, _O_RDWR | _O_APPEND);
 }
 
+long os_read(int fd, void* buf, std::size_t n) {
+    DWORD got = 0;
+    if (ReadFile(handle_of(fd), buf, static_cast<DWORD>(n), &got, nullptr))
+        return static_cast<long>(got);
+    if (GetLastError() == ERROR_HANDLE_EOF)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
+long os_read_at(int fd, void* buf, std::size_t n, long offset) {
+    // A read at an offset moves the position of a handle opened for plain reads; it is put
+    // back after.
+    HANDLE h = handle_of(fd);
+    LARGE_INTEGER zero{}, position{};
+    if (offset < 0 || !SetFilePointerEx(h, zero, &position, FILE_CURRENT)) {
+        errno = EINVAL;
+        return -1;
+    }
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<unsigned long long>(offset) & 0xFFFFFFFFu);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<unsigned long long>(offset) >> 32);
+    DWORD got = 0;
+    bool read = ReadFile(h, buf, static_cast<DWORD>(n), &got, &at);
+    DWORD err = GetLastError();
+    SetFilePointerEx(h, position, nullptr, FILE_BEGIN);
+    if (read)
+        return static_cast<long>(got);
+    if (err == ERROR_HANDLE_EOF)
+        return 0;
+    errno = EIO;
+    return -1;
+}
+
 bool os_last_byte(int fd, char* last) {
     long length = os_file_length(fd);
-    if (length <= 0)
-        return false;
-    OVERLAPPED at{};
-    at.Offset = static_cast<DWORD>(length - 1);
-    DWORD got = 0;
-    return ReadFile(handle_of(fd), last, 1, &got, &at) && got == 1;
+    return length > 0 && os_read_at(fd, last, 1, length - 1) == 1;
 }
 
 long os_write(int fd, const void* bytes, std::size_t n) {
@@ -128,6 +158,25 @@ long os_write(int fd, const void* bytes, std::size_t n) {
     if (!WriteFile(handle_of(fd), bytes, static_cast<DWORD>(n), &written, nullptr))
         return -1;
     return static_cast<long>(written);
+}
+
+bool os_replace_file(const char* path, const void* bytes, std::size_t n) {
+    static wchar_t wide[OS_PATH_SIZE], temporary[OS_PATH_SIZE + 32];
+    if (!wide_path(path, wide, OS_PATH_SIZE))
+        return false;
+    int w = std::swprintf(temporary, OS_PATH_SIZE + 32, L"%ls.%lu", wide, GetCurrentProcessId());
+    if (w < 0)
+        return false;
+    HANDLE h = CreateFileW(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(h, bytes, static_cast<DWORD>(n), &written, nullptr) && written == n;
+    ok = CloseHandle(h) && ok;
+    ok = ok && MoveFileExW(temporary, wide, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok)
+        DeleteFileW(temporary);
+    return ok;
 }
 
 unsigned long os_process_id() { return GetCurrentProcessId(); }

@@ -8,12 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 
 #include "console/layout.h"
+#include "platform/os.h"
 
 // How much an occurrence weighs against the one after it.
 constexpr double RECENT_KEEP = 1.0 - 2.0 / (PRACTICE_RECENT_SPAN + 1);
@@ -438,17 +436,15 @@ static char summary_text[PRACTICE_SUMMARY_MAX_BYTES];
 
 bool practice_summary_load(const char* path, practice_summary* s, long* covered, unsigned long long* mark) {
     practice_summary_clear(s);
-    struct stat st;
     // Only a regular file, opened without waiting, and not too long.
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > PRACTICE_SUMMARY_MAX_BYTES)
-        return false;
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = os_open_regular(path);
     if (fd < 0)
         return false;
     long n = 0;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    long length = os_file_length(fd);
+    bool ok = length >= 0 && length <= PRACTICE_SUMMARY_MAX_BYTES;
     while (ok && n < PRACTICE_SUMMARY_MAX_BYTES) {
-        ssize_t got = read(fd, summary_text + n, static_cast<std::size_t>(PRACTICE_SUMMARY_MAX_BYTES - n));
+        long got = os_read(fd, summary_text + n, static_cast<std::size_t>(PRACTICE_SUMMARY_MAX_BYTES - n));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -457,27 +453,15 @@ bool practice_summary_load(const char* path, practice_summary* s, long* covered,
             break;
         n += got;
     }
-    close(fd);
+    os_close(fd);
     return ok && n < PRACTICE_SUMMARY_MAX_BYTES && practice_summary_parse(summary_text, n, s, covered, mark);
 }
 
 bool practice_summary_save(const char* path, const practice_summary& s, long covered, unsigned long long mark) {
     long n = practice_summary_text(s, covered, mark, summary_text, sizeof summary_text);
-    // A file of this run's own, renamed over the summary: a reader finds the old one or
-    // the new one whole, and two runs that keep theirs at once each put in a whole one.
-    char temporary[PRACTICE_PATH_SIZE + 32];
-    int w = std::snprintf(temporary, sizeof temporary, "%s.%ld", path, static_cast<long>(getpid()));
-    if (n < 0 || w < 0 || w >= static_cast<int>(sizeof temporary))
-        return false;
-    int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = write(fd, summary_text, static_cast<std::size_t>(n)) == n;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary, path) == 0;
-    if (!ok)
-        unlink(temporary);
-    return ok;
+    // Replaced whole: a reader finds the old one or the new one whole, and two runs that
+    // keep theirs at once each put in a whole one.
+    return n >= 0 && os_replace_file(path, summary_text, static_cast<std::size_t>(n));
 }
 
 // The path of the summary kept beside the records in path, into out; false when it is too long.
