@@ -462,6 +462,8 @@ terminal_device* system_terminal() { return curses_terminal(); }
 
 const char* system_terminal_problem() { return curses_terminal_problem(); }
 
+void system_terminal_text_output() {}
+
 void terminal_end_by_signal(int sig) {
     signal(sig, SIG_DFL);
     sigset_t set;

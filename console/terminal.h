@@ -57,3 +57,7 @@ terminal_device* system_terminal();
 // Why the tutor cannot run on the system's terminal, as one line for the user; null when
 // it can. Draws nothing.
 const char* system_terminal_problem();
+// Makes standard output take UTF-8 text for a run without the screen: on Windows a
+// console's output code page is UTF-8 until the process ends; Linux's terminal takes the
+// locale's text as it is.
+void system_terminal_text_output();

@@ -53,7 +53,7 @@ static HANDLE input_handle = INVALID_HANDLE_VALUE, output_handle = INVALID_HANDL
 // The console's modes and output code page as the program found them.
 static DWORD saved_input_mode, saved_output_mode;
 static UINT saved_output_cp;
-static bool have_saved_modes;
+static bool have_saved_modes, have_saved_code_page;
 // Whether the grid goes out as VT sequences, else cell by cell.
 static bool vt_output;
 // Drawn cell by cell: the window's cells and the cursor as the program found them.
@@ -75,19 +75,22 @@ static HANDLE limit_timer;
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
 #endif
 
-// Writes UTF-8 bytes to the console as UTF-16, which every console of Windows 10 takes
-// whole; false when the console did not take them.
-static bool write_console(const char* bytes, std::size_t n) {
+// Writes UTF-8 bytes to a screen buffer of the console as UTF-16, which every console of
+// Windows 10 takes whole; false when the console did not take them.
+static bool write_buffer(HANDLE buffer, const char* bytes, std::size_t n) {
     static wchar_t wide[VT_FRAME_MAX];
     int len = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(n), wide, VT_FRAME_MAX);
     for (int done = 0; done < len;) {
         DWORD w = 0;
-        if (!WriteConsoleW(output_handle, wide + done, static_cast<DWORD>(len - done), &w, nullptr) || w == 0)
+        if (!WriteConsoleW(buffer, wide + done, static_cast<DWORD>(len - done), &w, nullptr) || w == 0)
             return false;
         done += static_cast<int>(w);
     }
     return true;
 }
+
+// The same to the screen buffer the program draws on.
+static bool write_console(const char* bytes, std::size_t n) { return write_buffer(output_handle, bytes, n); }
 
 // The window's cells as a rectangle of the buffer.
 static COORD window_extent(const SMALL_RECT& w) {
@@ -131,7 +134,7 @@ static void restore_modes() {
 }
 
 static void restore_code_page() {
-    if (have_saved_modes)
+    if (have_saved_code_page)
         SetConsoleOutputCP(saved_output_cp);
 }
 
@@ -166,16 +169,20 @@ static bool read_window(window_place* w) {
     return w->rows > 0 && w->cols > 0;
 }
 
-// Whether the console takes VT sequences, tried with the probe's move; the cursor is put
-// back where it stood.
+// Whether the console takes VT sequences, tried with the probe's move on a screen buffer of
+// its own that is never shown: a console that writes the sequence as text must not have
+// it on the screen, where the terminal wine draws through would take its ESC as one.
 static bool takes_vt_sequences() {
-    CONSOLE_SCREEN_BUFFER_INFO before, after;
-    if (!GetConsoleScreenBufferInfo(output_handle, &before) || !write_console(PROBE_MOVE, std::strlen(PROBE_MOVE)))
+    HANDLE probe = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                             CONSOLE_TEXTMODE_BUFFER, nullptr);
+    if (probe == INVALID_HANDLE_VALUE)
         return false;
-    bool moved = GetConsoleScreenBufferInfo(output_handle, &after) &&
+    CONSOLE_SCREEN_BUFFER_INFO after;
+    bool moved = SetConsoleMode(probe, OUTPUT_MODES) && write_buffer(probe, PROBE_MOVE, std::strlen(PROBE_MOVE)) &&
+                 GetConsoleScreenBufferInfo(probe, &after) &&
                  after.dwCursorPosition.Y - after.srWindow.Top == PROBE_ROW &&
                  after.dwCursorPosition.X - after.srWindow.Left == PROBE_COL;
-    SetConsoleCursorPosition(output_handle, before.dwCursorPosition);
+    CloseHandle(probe);
     return moved;
 }
 
@@ -218,6 +225,7 @@ struct windows_console : terminal_device {
             std::fputs("tutr: the console cannot be set up\n", stderr);
             std::exit(1);
         }
+        have_saved_code_page = true;
         std::atexit(restore_code_page);
         // The messages written after the run are UTF-8 for that code page, and go out as
         // they are, a line at a time: a C runtime may convert text-mode output through the
@@ -433,6 +441,27 @@ const char* system_terminal_problem() {
     if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
         return "standard output is not a console; run tutr in a console window or Windows Terminal";
     return nullptr;
+}
+
+// The bytes of standard output for text without the screen, which may be long.
+constexpr std::size_t TEXT_OUTPUT_BUFFER = 64 * 1024;
+
+void system_terminal_text_output() {
+    DWORD mode;
+    // A file or a pipe takes the text as it is, its lines ended as Windows ends them.
+    if (!GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode))
+        return;
+    UINT found = GetConsoleOutputCP();
+    if (!SetConsoleOutputCP(CP_UTF8))
+        return;
+    saved_output_cp = found;
+    have_saved_code_page = true;
+    std::atexit(restore_code_page);
+    // As the messages after a run: the bytes as they are, in writes large enough that a
+    // text of figures goes out whole and no character is split between two.
+    _setmode(_fileno(stdout), _O_BINARY);
+    static char text_buffer[TEXT_OUTPUT_BUFFER];
+    std::setvbuf(stdout, text_buffer, _IOFBF, sizeof text_buffer);
 }
 
 // The run ends with the console given back and the status that Windows gives a console

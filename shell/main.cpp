@@ -89,6 +89,7 @@ static int print_stats(bool csv) {
         std::fputs("tutr: no folder for practice's records: set HOME or XDG_STATE_HOME\n", stderr);
         return 1;
     }
+    system_terminal_text_output();
     int status = csv ? practice_stats_csv(path, stdout) : practice_stats_text(path, stdout);
     if (std::fflush(stdout) != 0)
         status = 1;

@@ -219,12 +219,14 @@ practice wpractice "$WIN --practice --seed 1"
 practice lpractice "env XDG_STATE_HOME=$work/state $linux_tutr --practice --seed 1"
 check "a whole line typed at one's own pace scores as on Linux" \
     sh -c "grep -q '60 από 60' '$work/wpractice.result' && cmp -s '$work/wpractice.result' '$work/lpractice.result'"
-# The record is Linux's line but for its date and time and the line's duration.
+# The record is Linux's line but for its date and time, the line's duration and the keys'
+# times.
 same_record() {
     record=$(ls "$WINEPREFIX"/drive_c/users/*/AppData/Local/tutr/practice 2>/dev/null)
     [ -n "$record" ] || { echo "# no record in LOCALAPPDATA" >>"$work/log"; return 1; }
-    grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2} 4 free 60 0 [0-9]+ 0 whole$' "$record" &&
-        cut -d' ' -f2-5,7- "$record" >"$work/wrecord" && cut -d' ' -f2-5,7- "$work/state/tutr/practice" >"$work/lrecord" &&
+    sed 's/^/# /' "$record" >>"$work/log"
+    grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2} 4 free 60 0 [0-9]+ 0 whole( |$)' "$record" &&
+        cut -d' ' -f2-5,7,8 "$record" >"$work/wrecord" && cut -d' ' -f2-5,7,8 "$work/state/tutr/practice" >"$work/lrecord" &&
         same_file "$work/wrecord" "$work/lrecord"
 }
 check "practice keeps Linux's record in LOCALAPPDATA" same_record
@@ -235,6 +237,45 @@ wait_for wpractice "$PRACTICE_PROMPT" && wait_for lpractice "$PRACTICE_PROMPT" &
 check "the choice shows the kept record as on Linux" same_screen wpractice lpractice
 keys wpractice j
 check "practice ends with status 0" wait_for wpractice "exit status 0"
+
+# --stats prints on the console what it prints on Linux, from the same records: the
+# figures of the practice tests' fixture put in place of the record kept above.
+records_fixture=$(cd "$(dirname "$0")/.." && pwd)/practice/testdata/progress_records.txt
+local_app_data=$(ls -d "$WINEPREFIX"/drive_c/users/*/AppData/Local | head -n 1)
+mkdir -p "$local_app_data/tutr"
+rm -f "$local_app_data"/tutr/practice*
+cp "$records_fixture" "$local_app_data/tutr/practice"
+mkdir -p "$work/stats/tutr"
+cp "$records_fixture" "$work/stats/tutr/practice"
+start wstats "$package" "$WIN --stats"
+start lstats "$package" "env XDG_STATE_HOME=$work/stats $linux_tutr --stats"
+wait_for wstats "exit status 0" && wait_for lstats "exit status 0"
+tmux -S "$socket" capture-pane -p -S - -t wstats >"$work/wstats"
+tmux -S "$socket" capture-pane -p -S - -t lstats >"$work/lstats"
+check "--stats shows Linux's figures on the console" \
+    sh -c "grep -q 'Ακρίβεια ανά δάχτυλο:' '$work/wstats' && cmp -s '$work/wstats' '$work/lstats'"
+
+# Over records long enough for it, practice keeps their summary beside them, replaced
+# whole as on Linux (the same files, no file of a run's own left), and the next run reads
+# it and shows the same choice as Linux, with the item aimed at the weakest keys.
+AIMED_PROMPT="Επιλογή a-g ή j:"
+for copy in 1 2 3 4 5 6; do cat "$records_fixture"; done >"$work/long_records"
+cp "$work/long_records" "$local_app_data/tutr/practice"
+cp "$work/long_records" "$work/stats/tutr/practice"
+for run in 1 2; do
+    start "wsummary$run" "$package" "$WIN --practice"
+    start "lsummary$run" "$package" "env XDG_STATE_HOME=$work/stats $linux_tutr --practice"
+    wait_for "wsummary$run" "$AIMED_PROMPT" && wait_for "lsummary$run" "$AIMED_PROMPT" && settle "wsummary$run"
+    check "practice's choice over long records is Linux's (run $run)" same_screen "wsummary$run" "lsummary$run"
+    keys "wsummary$run" j && keys "lsummary$run" j
+    wait_for "wsummary$run" "exit status 0" && wait_for "lsummary$run" "exit status 0"
+    if [ "$run" = 1 ]; then
+        ls "$local_app_data/tutr" >"$work/wfiles"
+        ls "$work/stats/tutr" >"$work/lfiles"
+        check "the records' summary is kept beside them as on Linux" \
+            sh -c "grep -qx 'practice.summary' '$work/wfiles' && cmp -s '$work/wfiles' '$work/lfiles'"
+    fi
+done
 
 # A program without its lesson file says so and ends with status 1, as on Linux.
 mkdir "$work/alone"
