@@ -5,8 +5,14 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "drill/tone.h"
@@ -54,6 +60,62 @@ static bool library_missing;
 static pa_mainloop* loop;
 static pa_context* context;
 static pa_stream* stream;
+
+// Whether something listens on the local socket at path; a path too long for a socket
+// address cannot be tried here, and counts as listening.
+static bool socket_listens(const char* path, std::size_t length) {
+    struct sockaddr_un address {};
+    if (length >= sizeof address.sun_path)
+        return true;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path, length);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return true;
+    // A server whose queue is full still listens; it refuses only a non-blocking caller.
+    bool listens = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 ||
+                   errno == EAGAIN || errno == EINPROGRESS;
+    close(fd);
+    return listens;
+}
+
+bool pulse_may_answer(const char* server, const char* runtime_dir) {
+    if (server && *server) {
+        // A list of servers, tried in turn, each perhaps behind the {machine} it is on.
+        for (const char* at = server; *at;) {
+            at += std::strspn(at, " \t");
+            std::size_t length = std::strcspn(at, " \t");
+            if (length == 0)
+                break;
+            const char* entry = at;
+            std::size_t n = length;
+            at += length;
+            if (entry[0] == '{') {
+                const char* close = static_cast<const char*>(std::memchr(entry, '}', n));
+                if (!close)
+                    return true;
+                n -= static_cast<std::size_t>(close + 1 - entry);
+                entry = close + 1;
+            }
+            if (n > 5 && std::strncmp(entry, "unix:", 5) == 0) {
+                entry += 5;
+                n -= 5;
+            } else if (n == 0 || entry[0] != '/') {
+                return true;
+            }
+            if (socket_listens(entry, n))
+                return true;
+        }
+        return false;
+    }
+    if (!runtime_dir || *runtime_dir != '/')
+        return true;
+    char path[sizeof(sockaddr_un::sun_path) + 1];
+    int n = std::snprintf(path, sizeof path, "%s/pulse/native", runtime_dir);
+    if (n < 0 || socket_listens(path, static_cast<std::size_t>(n)))
+        return true;
+    return socket_listens(PULSE_SYSTEM_SOCKET, std::strlen(PULSE_SYSTEM_SOCKET));
+}
 
 // Looks up one entry point of the loaded library.
 template <typename F>
@@ -205,9 +267,12 @@ static bool send_samples(const std::int16_t* samples, int count) {
     return run_until([] { return !pa.context_is_pending(context); }, now_us() + WRITE_LIMIT_US);
 }
 
-// The binding: a connection lost or refused is dropped; only open connects anew.
+// The binding: a connection lost or refused is dropped; only open connects anew. The
+// library and its two dozen libraries are loaded only once a server may answer.
 struct pulse_device : tone_device {
     bool open() override {
+        if (!stream && !pulse_may_answer(std::getenv("PULSE_SERVER"), std::getenv("XDG_RUNTIME_DIR")))
+            return false;
         if (!load_library())
             return false;
         int saved = silence_stderr();

@@ -47,3 +47,12 @@ constexpr int PULSE_STREAM_ADJUST_LATENCY = 0x2000;
 constexpr int PULSE_SEEK_RELATIVE = 0;
 // A buffer size left to the server.
 constexpr std::uint32_t PULSE_SIZE_DEFAULT = static_cast<std::uint32_t>(-1);
+// The socket of a server that runs for the whole system, which the library tries after
+// the user's own.
+constexpr const char* PULSE_SYSTEM_SOCKET = "/var/run/pulse/native";
+
+// Whether a sound server may answer, so that the library is worth loading: given the
+// values of PULSE_SERVER and XDG_RUNTIME_DIR (null when unset), false only when every
+// server they name is a local socket that nothing listens on. A server by network
+// address, or a form not known here, is left to the library.
+bool pulse_may_answer(const char* server, const char* runtime_dir);

@@ -1,9 +1,12 @@
 // The sound server's binding, against a missing server and a real headless one whose
 // null sink is recorded.
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "drill/tone.h"
+#include "drill/tone_pulse.h"
 #include "testing/wave_analysis.h"
 #include "testing/fixtures.h"
 #include "testing/pulse_server.h"
@@ -33,6 +37,83 @@ TEST(PulseTone, AMissingServerFailsWithoutAWordOnStandardError) {
     EXPECT_EQ(capture.finish(), "");
     EXPECT_FALSE(opened);
     EXPECT_FALSE(played);
+}
+
+// A local socket that listens at path while it lives.
+struct listening_socket {
+    int fd = -1;
+    explicit listening_socket(const std::string& path) {
+        struct sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0)
+            ADD_FAILURE() << "cannot listen at " << path;
+    }
+    ~listening_socket() { close(fd); }
+};
+
+TEST(PulseProbe, TheLibraryIsAskedOnlyWhenASocketListensOrTheServerIsNotLocal) {
+    std::string dir = temp_folder();
+    mkdir((dir + "/run").c_str(), 0700);
+    mkdir((dir + "/run/pulse").c_str(), 0700);
+    mkdir((dir + "/empty").c_str(), 0700);
+    listening_socket server(dir + "/server.sock");
+    listening_socket native(dir + "/run/pulse/native");
+    // A socket file that nothing listens on any more.
+    { listening_socket gone(dir + "/gone.sock"); }
+    std::string listening = dir + "/server.sock", gone = dir + "/gone.sock", missing = dir + "/missing.sock";
+    // PULSE_SERVER, XDG_RUNTIME_DIR, whether the library is worth asking.
+    const struct {
+        std::string server;
+        const char* runtime_dir;
+        bool asked;
+    } cases[] = {
+        {"unix:" + listening, nullptr, true},
+        {listening, nullptr, true},
+        {"{0123abcd}unix:" + listening, nullptr, true},
+        {"unix:" + missing + " unix:" + listening, nullptr, true},
+        {"unix:" + missing, nullptr, false},
+        {"unix:" + gone, nullptr, false},
+        {missing + "  unix:" + gone, nullptr, false},
+        {"tcp:localhost:4713", nullptr, true},
+        {"tcp6:[::1]:4713", nullptr, true},
+        {"localhost", nullptr, true},
+        {"unix:" + missing + " tcp:10.0.0.1", nullptr, true},
+        {"unix:/" + std::string(200, 'x'), nullptr, true},
+        // Without PULSE_SERVER the user's runtime folder is tried.
+        {"", "RUN", true},
+        {"", "EMPTY", false},
+        {"", nullptr, true},
+        {"", "relative/folder", true},
+    };
+    bool system_server = access(PULSE_SYSTEM_SOCKET, F_OK) == 0;
+    for (const auto& c : cases) {
+        std::string runtime = c.runtime_dir == nullptr                 ? ""
+                              : std::string(c.runtime_dir) == "RUN"   ? dir + "/run"
+                              : std::string(c.runtime_dir) == "EMPTY" ? dir + "/empty"
+                                                                      : c.runtime_dir;
+        SCOPED_TRACE(c.server + " | " + runtime);
+        if (!c.asked && c.server.empty() && system_server)
+            continue;  // a server of the whole system answers on this machine
+        const char* server_env = c.server.empty() ? nullptr : c.server.c_str();
+        EXPECT_EQ(pulse_may_answer(server_env, c.runtime_dir ? runtime.c_str() : nullptr), c.asked);
+    }
+}
+
+TEST(PulseProbe, AMissingServerLeavesTheLibraryUnloaded) {
+    env_override server("PULSE_SERVER", MISSING_SERVER);
+    // In a fresh process, which no earlier test has had load the library.
+    std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool opened = pulse_tone()->open();
+            bool loaded = dlopen(PULSE_NAME, RTLD_LAZY | RTLD_NOLOAD) != nullptr;
+            _exit(opened ? 2 : loaded ? 3 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(PulseTone, TheRecordedToneIs48PeriodsOf650HzHighForAThird) {
