@@ -2,6 +2,8 @@
 // lines, and positions reported and returned to. Only a regular file opens.
 #include "platform/textfile.h"
 
+#include <cstring>
+
 #include "platform/fault.h"
 #include "platform/os.h"
 
@@ -61,6 +63,18 @@ int file_getc(file_stream* s) {
         return 0x0A;
     }
     return b;
+}
+
+long file_read(file_stream* s, void* out, long n) {
+    auto* to = static_cast<unsigned char*>(out);
+    long got = 0;
+    while (got < n && fill(s)) {
+        long k = s->len - s->pos < n - got ? s->len - s->pos : n - got;
+        std::memcpy(to + got, s->buf + s->pos, static_cast<std::size_t>(k));
+        s->pos += static_cast<int>(k);
+        got += k;
+    }
+    return s->failed ? -1 : got;
 }
 
 char* file_gets(char* line, int size, file_stream* s) {

@@ -28,6 +28,9 @@ bool file_is_open(const file_stream* s);
 bool file_close(file_stream* s);
 // The next character, or FILE_END.
 int file_getc(file_stream* s);
+// Reads up to n bytes of a binary stream into out; the count, short only at the end of
+// the file, or -1 when a read failed.
+long file_read(file_stream* s, void* out, long n);
 // Reads a line of at most size - 1 characters, up to and including its line feed, and
 // terminates it; null when nothing could be read.
 char* file_gets(char* line, int size, file_stream* s);

@@ -59,6 +59,37 @@ TEST_F(CheckTest, SumsOfFiles) {
     }
 }
 
+TEST(LessonSum, BlockWiseSumIsThePerByteSum) {
+    std::string shipped = read_file(TUTR_BUILD_DIR "/TUTR.TXT");
+    std::string ramp;
+    for (int i = 0; i < 3 * FILE_BUFFER_SIZE + 5; ++i)
+        ramp += static_cast<char>(i * 37);
+    // bytes, the block size they are summed in
+    const struct {
+        std::string bytes;
+        long block;
+    } cases[] = {
+        {"", 1}, {"a", 1}, {"abc", 2}, {std::string(5000, '\xFF'), 4096}, {ramp, 1}, {ramp, 7},
+        {ramp, FILE_BUFFER_SIZE}, {ramp, static_cast<long>(ramp.size())}, {shipped, FILE_BUFFER_SIZE}, {shipped, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes in blocks of " + std::to_string(c.block));
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        std::uint32_t blocks = 0;
+        for (long at = 0; at < static_cast<long>(c.bytes.size()); at += c.block)
+            blocks = sum_block(blocks, static_cast<std::uint32_t>(at + 1), bytes + at,
+                               std::min<long>(c.block, static_cast<long>(c.bytes.size()) - at));
+        EXPECT_EQ(blocks, sum_of(c.bytes));
+    }
+    // Positions past 2^32 wrap as the byte-wise count does.
+    std::uint32_t bytewise = 0;
+    const std::uint32_t first = 0xFFFFFFF0u;
+    for (long k = 0; k < static_cast<long>(ramp.size()); ++k)
+        bytewise = sum_step(bytewise, first + static_cast<std::uint32_t>(k), static_cast<unsigned char>(ramp[k]));
+    EXPECT_EQ(sum_block(0, first, reinterpret_cast<const unsigned char*>(ramp.data()), static_cast<long>(ramp.size())),
+              bytewise);
+}
+
 TEST_F(CheckTest, AnyChangedByteOfTheShippedFileIsCaught) {
     std::string shipped = read_file(TUTR_BUILD_DIR "/TUTR.TXT");
     ASSERT_GT(shipped.size(), 1000u);

@@ -35,14 +35,19 @@ int check_lesson_file(const char* name, std::uint32_t expected) {
         file_close(&s);
         fatal_error(FATAL_MESSAGE);
     }
+    // A block at a time through the stream: a call for each byte cost a fifth of the
+    // start-up.
     std::uint32_t sum = 0;
-    for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(length); ++i) {
-        int b = file_getc(&s);
-        if (b == FILE_END) {
+    unsigned char block[FILE_BUFFER_SIZE];
+    for (long at = 0; at < length;) {
+        long want = length - at < FILE_BUFFER_SIZE ? length - at : FILE_BUFFER_SIZE;
+        long got = file_read(&s, block, want);
+        if (got <= 0) {
             file_close(&s);
             fatal_error(FATAL_MESSAGE);
         }
-        sum = sum_step(sum, i, static_cast<unsigned char>(b));
+        sum = sum_block(sum, static_cast<std::uint32_t>(at + 1), block, got);
+        at += got;
     }
     if (!file_close(&s))
         fatal_error(FATAL_MESSAGE);

@@ -14,3 +14,11 @@ int check_lesson_file(const char* name, std::uint32_t expected);
 constexpr std::uint32_t sum_step(std::uint32_t sum, std::uint32_t i, unsigned char b) {
     return sum + i * b;
 }
+
+// The sum after adding the n bytes of block, the first at 1-based position first: the
+// same as sum_step byte after byte, in one pass over the block.
+constexpr std::uint32_t sum_block(std::uint32_t sum, std::uint32_t first, const unsigned char* block, long n) {
+    for (long k = 0; k < n; ++k)
+        sum += (first + static_cast<std::uint32_t>(k)) * block[k];
+    return sum;
+}
