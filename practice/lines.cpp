@@ -10,6 +10,7 @@
 
 #include "console/layout.h"
 #include "platform/cp737.h"
+#include "platform/textfile.h"
 #include "practice/lessons.h"
 
 // One place in so many holds a number, when the item has digits.
@@ -20,6 +21,24 @@ constexpr int NUMBER_DIGITS = 3;
 // UTF-8, a space and a class of two digits, and a carriage return.
 constexpr std::size_t MAX_LINE_BYTES = 3 * PRACTICE_MAX_WORD + 4;
 static_assert((PRACTICE_WORD_SLOTS & (PRACTICE_WORD_SLOTS - 1)) == 0 && PRACTICE_WORD_SLOTS > PRACTICE_MAX_WORDS);
+
+// The code points below this one may have a byte of the code page's upper half, the
+// only bytes a word is made of.
+constexpr char32_t WORD_TABLE_END = [] {
+    char32_t end = 0;
+    for (int b = 0x80; b < 0x100; ++b)
+        end = CP737_TO_UNICODE[b] >= end ? CP737_TO_UNICODE[b] + 1 : end;
+    return end;
+}();
+// The byte of the code page's upper half of each code point below WORD_TABLE_END, or 0
+// for one that has none: one look-up for each character of the list.
+static constexpr std::array<unsigned char, WORD_TABLE_END> WORD_BYTES = [] {
+    std::array<unsigned char, WORD_TABLE_END> t{};
+    for (int b = 0x80; b < 0x100; ++b)
+        t[CP737_TO_UNICODE[b]] = static_cast<unsigned char>(b);
+    return t;
+}();
+static_assert(WORD_BYTES[0x03B1] == 0x98 && WORD_BYTES[0x03CE] == 0xE9 && WORD_BYTES['a'] == 0);
 
 // Each letter that an item adds comes at least so many times in a line, where words hold it.
 constexpr int ADDED_AT_LEAST = 2;
@@ -131,9 +150,9 @@ static void add_line(practice_word_list* list, const char* line, std::size_t n) 
             ++i;
         if (cp == '\r')
             continue;
-        int b = cp == 0xFFFFFFFF ? -1 : cp737_from_unicode(cp);
+        int b = cp < WORD_TABLE_END ? WORD_BYTES[cp] : 0;
         // A word is letters only: a space, a control code or a foreign character spoils it.
-        if (b < 0x80 || length == PRACTICE_MAX_WORD)
+        if (b == 0 || length == PRACTICE_MAX_WORD)
             return;
         word[length++] = static_cast<char>(b);
     }
@@ -165,26 +184,43 @@ void practice_words_from(const char* utf8_text, std::size_t n, practice_word_lis
     }
 }
 
+// Whether the list can take no more words: the index is full, or the text has no room
+// for the shortest word.
+static bool list_full(const practice_word_list* list) {
+    return list->words.count == PRACTICE_MAX_WORDS || list->used + 2 > PRACTICE_WORD_BYTES;
+}
+
 bool practice_words_read(const char* path, practice_word_list* list) {
     clear_list(list);
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f)
+    file_stream f;
+    if (!file_open(&f, path, true))
         return false;
     // One line at a time; a line too long to be a word is read to its end and left out.
     char line[MAX_LINE_BYTES + 1];
     std::size_t n = 0;
-    for (int c; (c = std::getc(f)) != EOF;) {
-        if (c == '\n') {
-            add_line(list, line, n);
-            n = 0;
-        } else if (n < sizeof line) {
-            line[n++] = static_cast<char>(c);
+    unsigned char block[FILE_BUFFER_SIZE];
+    bool ok = true, whole = false;
+    for (long read = 0; read < PRACTICE_LIST_LIMIT && !list_full(list);) {
+        long got = file_read(&f, block, sizeof block);
+        if (got <= 0) {
+            ok = got == 0;
+            whole = ok;
+            break;
+        }
+        read += got;
+        for (long i = 0; i < got; ++i) {
+            if (block[i] == '\n') {
+                add_line(list, line, n);
+                n = 0;
+            } else if (n < sizeof line) {
+                line[n++] = static_cast<char>(block[i]);
+            }
         }
     }
-    add_line(list, line, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    // The last line counts only when the file ended there, not the bound.
+    if (whole)
+        add_line(list, line, n);
+    return file_close(&f) && ok;
 }
 
 void practice_words_for(const practice_words& words, const char* keys, practice_words* out) {

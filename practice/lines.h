@@ -16,6 +16,8 @@ constexpr int PRACTICE_LINE_LENGTH = 60;
 constexpr int PRACTICE_MAX_WORDS = 4096;
 constexpr int PRACTICE_WORD_BYTES = 32 * 1024;
 constexpr int PRACTICE_MAX_WORD = 32;
+// The most bytes of the word list that are read: far beyond what fills the index.
+constexpr long PRACTICE_LIST_LIMIT = 4L * 1024 * 1024;
 // Slots of the table that finds a word already in the list: a power of two, twice the words.
 constexpr int PRACTICE_WORD_SLOTS = 2 * PRACTICE_MAX_WORDS;
 
@@ -52,7 +54,9 @@ std::uint64_t practice_next(practice_random* random);
 // once, with the frequency class that may follow it after a space; empty lines, comments
 // (#) and words with a character outside code page 737 left out.
 void practice_words_from(const char* utf8_text, std::size_t n, practice_word_list* list);
-// The same from a file; false when it cannot be read.
+// The same from a file, read until the list is full or PRACTICE_LIST_LIMIT bytes have
+// been read; false when it cannot be read or is not a regular file (a FIFO is not
+// waited on).
 bool practice_words_read(const char* path, practice_word_list* list);
 // The words that fit the keys (see practice_word_fits), into out.
 void practice_words_for(const practice_words& words, const char* keys, practice_words* out);

@@ -565,21 +565,28 @@ TEST(PracticeEndToEnd, ALongRecordFileGivesItsFiguresAndItsNoteGoes) {
 // Without its word list practice cannot run, and a seed that is not a number is refused:
 // a message, a status of failure, the terminal as it was.
 TEST(PracticeEndToEnd, RefusesWithoutItsWordListOrWithABadSeed) {
-    // arguments, the program with the word list beside it, the message, the status
+    // What lies beside the program as its word list.
+    enum class beside { nothing, words, fifo };
+    // arguments, the word list, the message, the status
     const struct {
         std::vector<std::string> args;
-        bool with_words;
+        beside list;
         const char* message;
         int status;
     } cases[] = {
-        {{"--practice"}, false, "tutr: cannot read the word list practice_words.txt", 1},
-        {{"--practice", "--seed", "x"}, true, "tutr: --seed needs a whole number", 2},
-        {{"-p", "--seed"}, true, "tutr: --seed needs a whole number", 2},
+        {{"--practice"}, beside::nothing, "tutr: cannot read the word list practice_words.txt", 1},
+        // A FIFO is not waited on.
+        {{"--practice"}, beside::fifo, "tutr: cannot read the word list practice_words.txt", 1},
+        {{"--practice", "--seed", "x"}, beside::words, "tutr: --seed needs a whole number", 2},
+        {{"-p", "--seed"}, beside::words, "tutr: --seed needs a whole number", 2},
     };
     for (const auto& c : cases) {
         std::string dir = program_copy(true);
-        if (c.with_words)
+        if (c.list == beside::words)
             write_file(dir + "/practice_words.txt", read_file(TUTR_BUILD_DIR "/practice_words.txt"));
+        if (c.list == beside::fifo) {
+            ASSERT_EQ(mkfifo((dir + "/practice_words.txt").c_str(), 0600), 0);
+        }
         std::vector<std::string> argv = {dir + "/tutr"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         pty_screen t;

@@ -1,6 +1,7 @@
 // The sums of a practice line (alignment, accuracy, keys missed, speed), the items and
 // their lessons' keys, the word list as read, and the lines drawn from it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <climits>
@@ -20,6 +21,8 @@
 #include "practice/record.h"
 #include "practice/score.h"
 #include "testing/fixtures.h"
+#include "platform/disk_fake.h"
+#include "platform/textfile.h"
 
 // The shipped word list, as the program reads it.
 static const practice_words& shipped_words() {
@@ -447,6 +450,61 @@ TEST(PracticeWords, AListBeyondItsBoundsKeepsTheWordsThatFitWhole) {
     }
     auto list = std::make_unique<practice_word_list>();
     EXPECT_FALSE(practice_words_read((dir + "/none.txt").c_str(), list.get()));
+}
+
+TEST(PracticeWords, ReadingStopsOnceTheListIsFullOrAtItsBound) {
+    std::string dir = temp_folder();
+    // Ten times the words the index holds; every word a distinct one.
+    std::string many;
+    for (int i = 0; i < 10 * PRACTICE_MAX_WORDS; ++i)
+        many += word_number(i, 0) + "\n";
+    std::string first_ones;
+    for (int i = 0; i < PRACTICE_MAX_WORDS; ++i)
+        first_ones += word_number(i, 0) + "\n";
+    // Lines that are no words, past the bound, then a word.
+    std::string foreign;
+    while (static_cast<long>(foreign.size()) < PRACTICE_LIST_LIMIT + 10)
+        foreign += "day\n";
+    foreign += "νερό\n";
+    // the list, the words kept, at most so many bytes read
+    const struct {
+        const char* what;
+        std::string text;
+        int kept;
+        long most_read;
+    } cases[] = {
+        {"ten times the words the index holds", many, PRACTICE_MAX_WORDS,
+         static_cast<long>(first_ones.size()) + FILE_BUFFER_SIZE},
+        {"lines that are no words beyond the bound", foreign, 0, PRACTICE_LIST_LIMIT + FILE_BUFFER_SIZE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(dir + "/words.txt", c.text);
+        disk_fake disk;
+        disk_use(&disk);
+        auto list = std::make_unique<practice_word_list>();
+        bool read = practice_words_read((dir + "/words.txt").c_str(), list.get());
+        disk_use(nullptr);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(list->words.count, c.kept);
+        EXPECT_LE(disk.bytes, c.most_read) << "of " << c.text.size();
+        if (c.kept > 0) {
+            EXPECT_EQ(utf8_of(list->words.word[c.kept - 1]), word_number(c.kept - 1, 0));
+        }
+    }
+}
+
+TEST(PracticeWords, AListThatIsNoRegularFileIsRefusedAtOnce) {
+    std::string dir = temp_folder();
+    ASSERT_EQ(mkfifo((dir + "/fifo.txt").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", (dir + "/zero.txt").c_str()), 0);
+    auto list = std::make_unique<practice_word_list>();
+    // A FIFO without a writer would block an open that waits for one.
+    for (const char* name : {"/fifo.txt", "/zero.txt", "", "/none.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(practice_words_read((dir + name).c_str(), list.get()));
+        EXPECT_EQ(list->words.count, 0);
+    }
 }
 
 TEST(PracticeLines, LinesHaveTheLengthOnlyTheItemsKeysAndNoWordTwice) {
