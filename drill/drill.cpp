@@ -113,14 +113,14 @@ static bool ends_at_once(key_code k, drill_end* end) {
     }
 }
 
-// Waits until deadline_ms; with the keys read at once, each key as it comes, true as soon
+// Waits until deadline_us; with the keys read at once, each key as it comes, true as soon
 // as one ends the drill (its end in *end).
-static bool wait_phase(long deadline_ms, drill_keys keys, drill_end* end) {
+static bool wait_phase(long deadline_us, drill_keys keys, drill_end* end) {
     if (keys == drill_keys::after_each_character) {
-        pause_until(deadline_ms);
+        pause_until_us(deadline_us);
         return false;
     }
-    while (key_code k = pause_until_key(deadline_ms))
+    while (key_code k = pause_until_key_us(deadline_us))
         if (ends_at_once(k, end))
             return true;
     return false;
@@ -174,18 +174,18 @@ static void say_shown(char c, bool advance) {
 // up by the next one. The box stays empty as long as the character was shown. The terminal
 // is brought up to date before each wait, so that what it shows is what the grid holds.
 // With the keys read at once, a key that ends the drill ends the cycle where it comes:
-// true, and its end in *end.
-static bool pace(long cycle_start, long show_ms, drill_keys keys, drill_end* end) {
+// true, and its end in *end. Times in microseconds.
+static bool pace(long cycle_start, long show_us, drill_keys keys, drill_end* end) {
     con_show();
-    if (wait_phase(cycle_start + show_ms, keys, end))
+    if (wait_phase(cycle_start + show_us, keys, end))
         return true;
     tone_beep();
-    if (wait_phase(cycle_start + show_ms + TONE_MS, keys, end))
+    if (wait_phase(cycle_start + show_us + TONE_MS * 1000L, keys, end))
         return true;
     con_goto(MIDDLE_ROW, INSIDE_COL);
     con_puts(BOX_INSIDE_BLANK);
     con_show();
-    return wait_phase(cycle_start + show_ms + TONE_MS + show_ms, keys, end);
+    return wait_phase(cycle_start + show_us + TONE_MS * 1000L + show_us, keys, end);
 }
 
 drill_result drill_text(const char* text, bool endless, int pace_tenths, drill_keys keys) {
@@ -195,20 +195,22 @@ drill_result drill_text(const char* text, bool endless, int pace_tenths, drill_k
     draw_box();
     const char* at = text;
     // A cycle: the character, the tone, then the empty box as long as the character.
-    const long show_ms = 100L * pace_tenths;
-    const long cycle_ms = show_ms + TONE_MS + show_ms;
+    // In microseconds: the first character is drawn at once, so the schedule starts at
+    // the clock's full reading, not the millisecond before it.
+    const long show_us = 100000L * pace_tenths;
+    const long cycle_us = show_us + TONE_MS * 1000L + show_us;
     // Cycle k begins k cycles after the first; a cycle that begins more than a whole cycle
     // late (the machine was stopped) cannot be made up, and starts the count anew.
     long cycle_start = 0;
     if (*at != 0 || endless) {
         tone_prepare();
-        cycle_start = pause_clock();
+        cycle_start = pause_clock_us();
     }
-    for (;; cycle_start += cycle_ms) {
+    for (;; cycle_start += cycle_us) {
         if (!endless && *at == 0)
             break;
-        long now = pause_clock();
-        if (now > cycle_start + cycle_ms)
+        long now = pause_clock_us();
+        if (now > cycle_start + cycle_us)
             cycle_start = now;
         caps_force_off();
         if (*at == 0)
@@ -219,7 +221,7 @@ drill_result drill_text(const char* text, bool endless, int pace_tenths, drill_k
         con_show();
         say_shown(*at, advance);
         drill_end end = drill_end::finished;
-        if (pace(cycle_start, show_ms, keys, &end)) {
+        if (pace(cycle_start, show_us, keys, &end)) {
             if (end != drill_end::finished)
                 return {end, nullptr, static_cast<int>(at - text)};
             break;

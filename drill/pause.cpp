@@ -31,6 +31,14 @@ static long clock_reading(clock_device* clock) {
     return now;
 }
 
+// The same in microseconds.
+static long clock_reading_us(clock_device* clock) {
+    long now = clock->now_us();
+    if (now == -1)
+        clock_unavailable();
+    return now;
+}
+
 void pause_tenths(std::int16_t n) {
     clock_device* clock = current_clock();
     long start = clock_reading(clock);
@@ -54,16 +62,28 @@ void pause_until(long deadline_ms) {
     }
 }
 
-key_code pause_until_key(long deadline_ms) {
+long pause_clock_us() { return clock_reading_us(current_clock()); }
+
+void pause_until_us(long deadline_us) {
     clock_device* clock = current_clock();
-    for (long now; (now = clock_reading(clock)) < deadline_ms;) {
-        long left = deadline_ms - now;
-        if (key_code k = kbd_wait_within(static_cast<int>(left)))
+    while (clock_reading_us(clock) < deadline_us) {
+        clock->sleep_until_us(deadline_us);
+        // An interrupt that came during the sleep ends the run here.
+        con_check_signal();
+    }
+}
+
+key_code pause_until_key_us(long deadline_us) {
+    clock_device* clock = current_clock();
+    for (long now; (now = clock_reading_us(clock)) < deadline_us;) {
+        // The keyboard is waited on for the whole milliseconds left; the rest is slept.
+        long left_ms = (deadline_us - now) / 1000;
+        if (key_code k = kbd_wait_within(static_cast<int>(left_ms)))
             return k;
         // A terminal that returned before the deadline without a key (one that cannot
         // wait, or one woken by a resize) is asked again after a short sleep.
-        long after = clock_reading(clock) + PAUSE_KEY_SLICE_MS;
-        clock->sleep_until(after < deadline_ms ? after : deadline_ms);
+        long after = clock_reading_us(clock) + PAUSE_KEY_SLICE_MS * 1000L;
+        clock->sleep_until_us(after < deadline_us ? after : deadline_us);
         con_check_signal();
     }
     return 0;

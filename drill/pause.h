@@ -14,6 +14,9 @@ void pause_tenths(std::int16_t n);
 long pause_clock();
 // Returns at the first reading of deadline_ms or later; at once when it has passed.
 void pause_until(long deadline_ms);
-// Returns the first key that comes before deadline_ms, waiting on the keyboard, or 0 at the
+// The same in microseconds, as finely as the clock reads.
+long pause_clock_us();
+void pause_until_us(long deadline_us);
+// Returns the first key that comes before deadline_us, waiting on the keyboard, or 0 at the
 // first reading of the deadline or later.
-key_code pause_until_key(long deadline_ms);
+key_code pause_until_key_us(long deadline_us);

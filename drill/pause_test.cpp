@@ -100,6 +100,10 @@ TEST_F(PauseTest, AnUnreadableClockRestoresTheTerminalAndEndsWithStatusThree) {
         {"pause_until", [] { pause_until(800); }, 1},
         {"pause_until", [] { pause_until(800); }, 2},
         {"pause_clock", [] { pause_clock(); }, 1},
+        {"pause_until_us", [] { pause_until_us(800000); }, 1},
+        {"pause_until_us", [] { pause_until_us(800000); }, 2},
+        {"pause_clock_us", [] { pause_clock_us(); }, 1},
+        {"pause_until_key_us", [] { pause_until_key_us(800000); }, 1},
     };
     for (const auto& w : WAITS) {
         caps_fake* caps = death_test_caps();
@@ -132,6 +136,7 @@ TEST_F(PauseTest, ASignalDuringThePauseEndsTheRunInOrder) {
     } WAITS[] = {
         {"pause_tenths", [] { pause_tenths(8); }},
         {"pause_until", [] { pause_until(800); }},
+        {"pause_until_us", [] { pause_until_us(800000); }},
     };
     for (const auto& w : WAITS) {
         caps_fake* caps = death_test_caps();

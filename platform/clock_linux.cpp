@@ -9,21 +9,31 @@ struct monotonic_clock : clock_device {
     struct timespec origin {};
     bool have_origin = false;
 
-    long now_ms() override {
-        struct timespec t;
-        if (clock_gettime(CLOCK_MONOTONIC, &t) != 0)
-            return -1;
+    // Reads the clock; false when it cannot be read.
+    bool read(struct timespec* t) {
+        if (clock_gettime(CLOCK_MONOTONIC, t) != 0)
+            return false;
         if (!have_origin) {
-            origin = t;
+            origin = *t;
             have_origin = true;
         }
-        return clock_elapsed_ms(origin, t);
+        return true;
     }
 
-    void sleep_until(long deadline_ms) override {
+    long now_ms() override {
+        struct timespec t;
+        return read(&t) ? clock_elapsed_ms(origin, t) : -1;
+    }
+
+    long now_us() override {
+        struct timespec t;
+        return read(&t) ? clock_elapsed_us(origin, t) : -1;
+    }
+
+    void sleep_until_us(long deadline_us) override {
         struct timespec t = origin;
-        t.tv_sec += deadline_ms / 1000;
-        t.tv_nsec += (deadline_ms % 1000) * 1000000L;
+        t.tv_sec += deadline_us / 1000000;
+        t.tv_nsec += (deadline_us % 1000000) * 1000L;
         if (t.tv_nsec >= 1000000000L) {
             t.tv_sec += 1;
             t.tv_nsec -= 1000000000L;
@@ -31,6 +41,8 @@ struct monotonic_clock : clock_device {
         while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
         }
     }
+
+    void sleep_until(long deadline_ms) override { sleep_until_us(deadline_ms * 1000); }
 };
 
 clock_device* system_clock() {

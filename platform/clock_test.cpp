@@ -28,6 +28,33 @@ TEST(ClockElapsed, CountsWholeMillisecondsRoundedDown) {
     }
 }
 
+TEST(ClockElapsed, CountsWholeMicrosecondsRoundedDown) {
+    // From, to (seconds and nanoseconds of each), the microseconds between them.
+    static const struct {
+        long from_s, from_ns, to_s, to_ns, us;
+    } CASES[] = {
+        {0, 0, 0, 999, 0},          {0, 0, 0, 1000, 1},        {5, 900000000, 6, 100000, 100100},
+        {5, 999999999, 6, 0, 0},    {5, 0, 7, 1500, 2000001},  {6, 0, 5, 999999999, -1},
+    };
+    for (const auto& c : CASES) {
+        struct timespec from = {c.from_s, c.from_ns}, to = {c.to_s, c.to_ns};
+        EXPECT_EQ(clock_elapsed_us(from, to), c.us)
+            << c.from_s << "." << c.from_ns << " to " << c.to_s << "." << c.to_ns;
+    }
+}
+
+TEST(SystemClock, ReadsMicrosecondsOfTheSameCountAsMilliseconds) {
+    clock_device* c = system_clock();
+    long ms_before = c->now_ms();
+    long us = c->now_us();
+    long ms_after = c->now_ms();
+    EXPECT_GE(us / 1000, ms_before);
+    EXPECT_LE(us / 1000, ms_after);
+    long deadline = us + 1500;
+    c->sleep_until_us(deadline);
+    EXPECT_GE(c->now_us(), deadline);
+}
+
 TEST(SystemClock, SleepsUntilItReadsTheDeadline) {
     clock_device* c = system_clock();
     long start = c->now_ms();
