@@ -179,6 +179,16 @@ static bool codeset_usable(const char* codeset) {
            strcmp(codeset, "ASCII") == 0;
 }
 
+// The reason given for a terminal type that cannot move the cursor.
+static const char* cannot_move_reason(const char* term) {
+    static char reason[512];
+    snprintf(reason, sizeof reason,
+             "TERM=%s names a terminal that cannot move the cursor; run tutr in a terminal "
+             "emulator, or set TERM to the terminal's type (for example TERM=xterm-256color)",
+             term);
+    return reason;
+}
+
 // Whether terminfo knows type as a terminal that can move the cursor; err as setupterm's.
 static bool type_usable(const char* type, int* err) {
     *err = 0;
@@ -215,18 +225,28 @@ const char* curses_terminal_problem() {
     if (term == nullptr || *term == 0)
         return "TERM is not set; run tutr in a terminal emulator, or set TERM to the "
                "terminal's type (for example TERM=xterm-256color)";
+    if (strcmp(term, "dumb") == 0)
+        return cannot_move_reason(term);
+    // The description is read once, when the terminal is taken; what is wrong with the
+    // type is found out only then.
+    terminal_type = term;
+    return nullptr;
+}
+
+// Why terminfo's description of TERM cannot be used, read anew, or null when one of the
+// stand-ins can be, which becomes the terminal type. Only for a type the library refused.
+static const char* type_problem() {
+    static char reason[512];
+    const char* term = getenv("TERM");
+    if (term == nullptr)
+        term = "";
     int err;
-    if (strcmp(term, "dumb") != 0 && type_usable(term, &err)) {
+    if (type_usable(term, &err)) {
         terminal_type = term;
         return nullptr;
     }
-    if (strcmp(term, "dumb") == 0 || err == 1) {
-        snprintf(reason, sizeof reason,
-                 "TERM=%s names a terminal that cannot move the cursor; run tutr in a terminal "
-                 "emulator, or set TERM to the terminal's type (for example TERM=xterm-256color)",
-                 term);
-        return reason;
-    }
+    if (err == 1)
+        return cannot_move_reason(term);
     if (err != -1)
         for (const char* type : FALLBACK_TYPES)
             if (type_usable(type, &err)) {
@@ -279,7 +299,23 @@ struct curses_display : terminal_device {
             wake_pipe[0] = wake_pipe[1] = -1;
         // Before the library starts, so that it leaves these signals to us.
         install_signal_handlers();
-        if (*terminal_type == 0 || newterm(terminal_type, stdout, stdin) == nullptr) {
+        // The library reads the terminal's description here, the one time it is read. A
+        // type it refuses, or one that cannot move the cursor, is looked into again: a
+        // stand-in may do, or the run ends with the reason, nothing drawn.
+        SCREEN* screen = *terminal_type ? newterm(terminal_type, stdout, stdin) : nullptr;
+        if (screen && capability("cup") == nullptr) {
+            if (have_saved_modes)
+                tcsetattr(STDIN_FILENO, TCSADRAIN, &saved_modes);
+            screen = nullptr;
+        }
+        if (screen == nullptr && *terminal_type) {
+            if (const char* problem = type_problem()) {
+                fprintf(stderr, "tutr: %s\n", problem);
+                exit(1);
+            }
+            screen = newterm(terminal_type, stdout, stdin);
+        }
+        if (screen == nullptr) {
             fprintf(stderr, "tutr: the terminal cannot be set up (TERM=%s)\n", terminal_type);
             exit(1);
         }

@@ -5,9 +5,10 @@
 
 #include "console/terminal.h"
 
-// Why the tutor cannot run on the standard input and output and the terminal type that
-// TERM names, as one line for the user; null when it can. Chooses the locale, and the
-// terminal type to use in place of one that terminfo does not know. Draws nothing.
+// Why the tutor cannot run on the standard input and output with the locale and TERM, as
+// one line for the user; null when it can. Chooses the locale. Draws nothing and reads no
+// terminal description: a type that terminfo does not know is replaced by a stand-in, or
+// refused with its reason, when the terminal is started.
 const char* curses_terminal_problem();
 
 // The process's one real terminal.
