@@ -144,18 +144,22 @@ static void install_signal_handlers() {
                                         SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSTKFLT, SIGPWR, SIGIO};
     static const int QUIT_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
     auto install = [](int sig, void (*handler)(int)) {
-        struct sigaction old;
-        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
-            return;
-        struct sigaction sa;
+        struct sigaction sa, old;
         memset(&sa, 0, sizeof sa);
         sa.sa_handler = handler;
         // The reads of the lesson file and the other calls go on across a resize; the key
         // wait is woken through the pipe.
         sa.sa_flags = SA_RESTART;
         sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
+        // One call for each signal at start; the rare ignored one is put back at once.
+        if (sigaction(sig, &sa, &old) == 0 && old.sa_handler == SIG_IGN)
+            sigaction(sig, &old, nullptr);
     };
+    // Held back while the handlers change, so that an ignored signal stays ignored
+    // throughout.
+    sigset_t all, before;
+    sigfillset(&all);
+    sigprocmask(SIG_SETMASK, &all, &before);
     for (int sig : FATAL_SIGNALS)
         install(sig, on_fatal_signal);
     for (int sig = SIGRTMIN + 1; sig <= SIGRTMAX; ++sig)
@@ -165,6 +169,7 @@ static void install_signal_handlers() {
     install(SIGWINCH, on_size_change);
     // The backstop has a signal of its own, so that the program's alarm stays free.
     install(SIGRTMIN, on_backstop);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     struct sigevent ev;
     memset(&ev, 0, sizeof ev);
     ev.sigev_notify = SIGEV_SIGNAL;
@@ -334,6 +339,9 @@ struct curses_display : terminal_device {
         noecho();
         nonl();
         intrflush(stdscr, FALSE);
+        // The keys are read here, not by the library: it need not look for them while it
+        // draws, nor leave a screen half drawn for one.
+        typeahead(-1);
         keypad(stdscr, TRUE);
         if (has_colors()) {
             start_color();
