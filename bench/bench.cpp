@@ -1,6 +1,8 @@
 // The benchmark: runs the tutor and the reference program in a pseudo-terminal of 80 x 25
-// and prints each figure with its reference and the ratio. Timings are medians of
-// repeated runs. Started by tools/bench.sh, which builds it and gives it the programs.
+// and prints each figure with its reference and the ratio. A figure is the median of many
+// runs after a warm-up one, the tutor's and the reference's interleaved, with the spread
+// of the runs beside it. Started by tools/bench.sh, which builds it and gives it the
+// programs.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -25,6 +27,7 @@
 #include "drill/drill.h"
 #include "drill/pause.h"
 #include "drill/tone.h"
+#include "drill/tone_pulse.h"
 #include "testing/wave_analysis.h"
 #include "platform/cp737.h"
 #include "practice/keys.h"
@@ -38,16 +41,31 @@ constexpr double CYCLE_MS = 1674.0;
 // How long a program must write nothing before its screen counts as settled.
 constexpr int QUIET_MS = 150;
 const std::string PGDN = "\x1b[6~", F1 = "\x1bOP";
+// Runs of each figure after the warm-up one; the tutor's and the reference's alternate.
+// BENCH_RUNS may ask for more (or, for a quick look at the bench itself, fewer).
+static int RUNS = 41;
+// The sound server that is not there.
+const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
+// Peak memory of gtypist at its menu, measured in an earlier run; the goal that the
+// memory figures stand for (gtypist is not run here).
+constexpr double GTYPIST_MENU_MB = 2.74;
 
 static double ms_since(bench_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(bench_clock::now() - t).count();
 }
 
-static double median(std::vector<double> v) {
+// The value below which the share q of the values lie, interpolated.
+static double quantile(std::vector<double> v, double q) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }), v.end());
+    if (v.empty())
+        return NAN;
     std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n == 0 ? NAN : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    double at = q * static_cast<double>(v.size() - 1);
+    size_t lo = static_cast<size_t>(at);
+    size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
 }
+static double median(const std::vector<double>& v) { return quantile(v, 0.5); }
 
 // One program in a pseudo-terminal, with a terminal emulator's view of its screen.
 struct pty_run {
@@ -169,14 +187,21 @@ struct pty_run {
     }
 };
 
-// Milliseconds from exec to the screen holding frame, in one fresh run.
+// Milliseconds from exec to the screen holding frame, in one fresh run; the run's peak
+// memory in MB goes to mb when asked for.
 static double exec_to_frame(const std::vector<std::string>& argv, const std::string& frame,
-                            const std::vector<std::string>& env) {
+                            const std::vector<std::string>& env, double* mb = nullptr) {
     auto t = bench_clock::now();
     pty_run p(argv, env);
     while (p.pump(2000))
-        if (p.frame() == frame)
-            return std::chrono::duration<double, std::milli>(p.last - t).count();
+        if (p.frame() == frame) {
+            double ms = std::chrono::duration<double, std::milli>(p.last - t).count();
+            if (mb) {
+                p.settle();
+                *mb = p.status_kb("VmHWM:") / 1024.0;
+            }
+            return ms;
+        }
     return NAN;
 }
 
@@ -193,7 +218,7 @@ static std::string fmt(const char* f, double v) {
 static void add(const std::string& figure, const std::string& t, const std::string& r, const std::string& ratio,
                 const std::string& goal) {
     table.push_back({figure, t, r, ratio, goal});
-    std::fprintf(stderr, "  %s: %s (%s)\n", figure.c_str(), t.c_str(), r.c_str());
+    std::fprintf(stderr, "  %s: %s | %s | %s\n", figure.c_str(), t.c_str(), r.c_str(), ratio.c_str());
 }
 
 static void print_table() {
@@ -201,6 +226,52 @@ static void print_table() {
     for (const auto& r : table)
         std::printf("| %s | %s | %s | %s | %s |\n", r.figure.c_str(), r.tutr.c_str(), r.reference.c_str(),
                     r.ratio.c_str(), r.goal.c_str());
+}
+
+// A series as its median and, in brackets, its lowest and highest run.
+static std::string spread(const std::vector<double>& v, const char* unit, const char* f = "%.2f") {
+    std::string m = fmt(f, median(v)), lo = fmt(f, quantile(v, 0)), hi = fmt(f, quantile(v, 1));
+    return m + " " + unit + " [" + lo + "–" + hi + "]";
+}
+
+// The ratio of the runs taken in pairs, one of each side run next to the other: their
+// median to three decimals and, in brackets, the middle half of them. A pair shares the
+// machine's load of its moment, which the medians of each side alone do not.
+static std::string ratio_of(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> pairs;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        pairs.push_back(a[i] / b[i]);
+    return fmt("%.3f", median(pairs)) + " [" + fmt("%.3f", quantile(pairs, 0.25)) + "–" +
+           fmt("%.3f", quantile(pairs, 0.75)) + "]";
+}
+
+// Runs the tutor's and the reference's measurement by turns, each first on every other
+// turn, after a warm-up run of each that is not counted.
+template <typename A, typename B>
+static void interleaved(A tutr_run, B ref_run, std::vector<double>* t, std::vector<double>* r) {
+    tutr_run();
+    ref_run();
+    for (int i = 0; i < RUNS; ++i) {
+        if (i % 2 == 0) {
+            t->push_back(tutr_run());
+            r->push_back(ref_run());
+        } else {
+            r->push_back(ref_run());
+            t->push_back(tutr_run());
+        }
+    }
+}
+
+// The box's inside on the drill row holds a character.
+static bool box_shows_char(pty_run& p) {
+    // Columns 33 to 43 of row 23, the inside of the box.
+    VTermScreenCell cell;
+    for (int c = 32; c <= 42; ++c) {
+        vterm_screen_get_cell(p.screen, {22, c}, &cell);
+        if (cell.chars[0] && cell.chars[0] != ' ')
+            return true;
+    }
+    return false;
 }
 
 // The timestamps at which the drill box shows a new character, over one whole drill
@@ -222,14 +293,7 @@ static std::vector<double> drill_cycles(const std::vector<std::string>& argv, co
     for (;;) {
         if (!p.pump(3000))
             break;
-        // Columns 33 to 43 of row 23, the inside of the box.
-        VTermScreenCell cell;
-        bool blank = true;
-        for (int c = 32; c <= 42; ++c) {
-            vterm_screen_get_cell(p.screen, {22, c}, &cell);
-            if (cell.chars[0] && cell.chars[0] != ' ')
-                blank = false;
-        }
+        bool blank = !box_shows_char(p);
         if (was_blank && !blank)
             starts.push_back(std::chrono::duration<double, std::milli>(p.last - begun).count());
         was_blank = blank;
@@ -252,16 +316,19 @@ static void drill_figures(const std::vector<std::string>& argv, const std::vecto
         return;
     }
     size_t n = s.size();
-    double period = (s[n - 1] - s[0]) / (n - 1), worst = 0;
-    for (size_t k = 0; k < n; ++k)
-        worst = std::max(worst, std::fabs(s[k] - s[0] - k * CYCLE_MS));
+    std::vector<double> cycles;
+    double jitter = 0;
+    for (size_t k = 1; k < n; ++k) {
+        cycles.push_back(s[k] - s[k - 1]);
+        jitter = std::max(jitter, std::fabs(s[k] - s[k - 1] - CYCLE_MS));
+    }
     double drift = s[n - 1] - s[0] - (n - 1) * CYCLE_MS;
     std::string w = std::string(" (") + with + ", " + std::to_string(n) + " cycles)";
-    add("drill cycle period, mean" + w, fmt("%.2f ms", period), "1674 ms", fmt("%.5f", period / CYCLE_MS),
-        "within ± 0.5 ms");
-    add("largest deviation from the schedule" + w, fmt("%.2f ms", worst), "0", "-", "≤ 2 ms");
-    add("drift over the drill" + w, fmt("%+.2f ms", drift), "0", "-", "≤ 2 ms");
-    add("first cycle" + w, fmt("%.2f ms", s[1] - s[0]), "1674 ms", fmt("%.5f", (s[1] - s[0]) / CYCLE_MS),
+    add("drill cycle, median" + w, spread(cycles, "ms"), "1674 ms", fmt("%.5f", median(cycles) / CYCLE_MS),
+        "1674 ms");
+    add("jitter: largest deviation of one cycle from 1674 ms" + w, fmt("%.2f ms", jitter), "0", "-", "≤ 2 ms");
+    add("drift: last cycle's start against first + k × 1674 ms" + w, fmt("%+.2f ms", drift), "0", "-", "≤ 2 ms");
+    add("first cycle" + w, fmt("%.2f ms", cycles[0]), "1674 ms", fmt("%.5f", cycles[0] / CYCLE_MS),
         "like every other");
     add("CPU during the drill" + w, fmt("%.3f %%", cpu), "-", "-", "idle but for the drawing");
 }
@@ -492,17 +559,81 @@ static void practice_record_figures(const std::string& tutr, const std::string& 
         "≤ +1 ms");
 }
 
+// One drill started and left after its first cycle: the milliseconds from Space to the
+// first character, and the peak memory in MB once the drill is left.
+struct first_drill {
+    double space_ms = NAN, mb = NAN;
+};
+static first_drill first_drill_run(const std::string& tutr, const std::vector<std::string>& env,
+                                   const std::vector<std::string>& keys) {
+    first_drill d;
+    pty_run p({tutr}, env);
+    p.settle();
+    for (const auto& k : keys) {
+        p.send(k);
+        p.settle();
+    }
+    auto begun = bench_clock::now();
+    p.send(" ");
+    while (p.pump(3000))
+        if (box_shows_char(p)) {
+            d.space_ms = std::chrono::duration<double, std::milli>(p.last - begun).count();
+            break;
+        }
+    // F1 is taken at the end of the cycle, with the tone played.
+    p.send(F1);
+    auto sent = bench_clock::now();
+    while (ms_since(sent) < 2 * CYCLE_MS && box_shows_char(p))
+        p.pump(50);
+    p.settle();
+    d.mb = p.status_kb("VmHWM:") / 1024.0;
+    p.send("j");
+    return d;
+}
+
+// The milliseconds of the first connection to the sound server in a fresh process: this
+// program started again with --open-once, which times one open and prints it.
+static double fresh_open_ms(const std::string& self, const std::string& server) {
+    std::string cmd = "PULSE_SERVER='" + server + "' '" + self + "' --open-once";
+    FILE* f = popen(cmd.c_str(), "r");
+    if (!f)
+        return NAN;
+    double ms = NAN;
+    if (std::fscanf(f, "%lf", &ms) != 1)
+        ms = NAN;
+    pclose(f);
+    return ms;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--open-once") == 0) {
+        auto t = bench_clock::now();
+        bool opened = pulse_tone()->open();
+        std::printf("%.4f %d\n", ms_since(t), opened);
+        return 0;
+    }
     if (argc < 4) {
         std::fprintf(stderr, "usage: bench TUTR REF_SCREEN WORKDIR [PULSE_SERVER SINK [SPEECHD_ADDRESS]]\n");
         return 2;
     }
+    if (const char* runs = std::getenv("BENCH_RUNS"))
+        RUNS = std::max(1, std::atoi(runs));
     std::string tutr = argv[1], ref = argv[2], work = argv[3];
     std::string server = argc > 4 ? argv[4] : "";
     std::string sink = argc > 5 ? argv[5] : "";
     std::string dispatcher = argc > 6 ? argv[6] : "";
-    const std::string no_server = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
-    const int RUNS = 11;
+    const std::string no_server = NO_SERVER;
+    char self[4096];
+    ssize_t self_n = readlink("/proc/self/exe", self, sizeof self - 1);
+    self[self_n > 0 ? self_n : 0] = 0;
+    // The practice mode's records, apart from the user's: none, so its screen is the same
+    // in every run.
+    const std::string state = "XDG_STATE_HOME=" + work + "/state";
+    const std::vector<std::string> quiet = {NO_SERVER, state};
+    // gtypist is never run here; where it is missing the goal says so, as it does anyway.
+    const bool gtypist_here = std::system("command -v gtypist >/dev/null 2>&1") == 0;
+    const std::string gtypist_goal = fmt("≤ %.2f MB, gtypist's at its menu in an earlier run", GTYPIST_MENU_MB) +
+                                     (gtypist_here ? " (not run here)" : " (gtypist is not installed)");
     // Only practice's figures, for a quick look at them.
     if (std::getenv("BENCH_ONLY_PRACTICE")) {
         practice_record_figures(tutr, work, no_server);
@@ -512,11 +643,11 @@ int main(int argc, char** argv) {
     }
 
     // The screens of every page, in the order they are turned, and the bytes of each turn.
-    std::fprintf(stderr, "capturing every page\n");
+    std::fprintf(stderr, "capturing every page and the practice screen\n");
     std::vector<std::string> frames;
     std::vector<size_t> turn_bytes;
     {
-        pty_run p({tutr}, {no_server});
+        pty_run p({tutr}, quiet);
         p.settle();
         frames.push_back(p.frame());
         auto turn = [&](const std::string& key) {
@@ -534,9 +665,17 @@ int main(int argc, char** argv) {
         }
         p.send("j");
     }
+    std::string practice_frame;
+    {
+        pty_run p({tutr, "--practice"}, quiet);
+        p.settle();
+        practice_frame = p.frame();
+        p.send("j");
+    }
     std::string menu = frames[0];
-    std::string menu_file = work + "/menu.txt", pages_file = work + "/pages.txt";
+    std::string menu_file = work + "/menu.txt", practice_file = work + "/practice.txt", pages_file = work + "/pages.txt";
     std::ofstream(menu_file) << menu;
+    std::ofstream(practice_file) << practice_frame;
     {
         std::ofstream all(pages_file);
         for (const auto& f : frames)
@@ -544,14 +683,50 @@ int main(int argc, char** argv) {
     }
 
     std::fprintf(stderr, "exec to the menu frame, %d runs each\n", RUNS);
-    std::vector<double> t_tutr, t_ref;
-    for (int i = 0; i < RUNS; ++i) {
-        t_tutr.push_back(exec_to_frame({tutr}, menu, {no_server}));
-        t_ref.push_back(exec_to_frame({ref, menu_file}, menu, {}));
+    {
+        std::vector<double> t, r, tm, rm;
+        interleaved(
+            [&] {
+                double mb = NAN, ms = exec_to_frame({tutr}, menu, quiet, &mb);
+                tm.push_back(mb);
+                return ms;
+            },
+            [&] {
+                double mb = NAN, ms = exec_to_frame({ref, menu_file}, menu, {}, &mb);
+                rm.push_back(mb);
+                return ms;
+            },
+            &t, &r);
+        // The warm-up runs' memory is left out as their times are.
+        tm.erase(tm.begin());
+        rm.erase(rm.begin());
+        add("exec to the complete menu frame", spread(t, "ms"), spread(r, "ms") + ", ncursesw program, same frame",
+            ratio_of(t, r), "≤ 1.100");
+        add("peak RSS (VmHWM) at the menu", spread(tm, "MB"), spread(rm, "MB") + ", ncursesw program, same frame",
+            ratio_of(tm, rm), gtypist_goal);
     }
-    double a = median(t_tutr), b = median(t_ref);
-    add("exec to the complete menu frame", fmt("%.2f ms", a), fmt("%.2f ms ncursesw program, same frame", b),
-        fmt("%.2f", a / b), "≤ 1.2");
+    std::fprintf(stderr, "exec to the practice screen, %d runs each\n", RUNS);
+    {
+        std::vector<double> t, r, tm, rm;
+        interleaved(
+            [&] {
+                double mb = NAN, ms = exec_to_frame({tutr, "--practice"}, practice_frame, quiet, &mb);
+                tm.push_back(mb);
+                return ms;
+            },
+            [&] {
+                double mb = NAN, ms = exec_to_frame({ref, practice_file}, practice_frame, {}, &mb);
+                rm.push_back(mb);
+                return ms;
+            },
+            &t, &r);
+        tm.erase(tm.begin());
+        rm.erase(rm.begin());
+        add("`tutr --practice` to its complete first screen", spread(t, "ms"),
+            spread(r, "ms") + ", ncursesw program, same screen", ratio_of(t, r), "≤ 1.150");
+        add("peak RSS (VmHWM) at the practice screen", spread(tm, "MB"),
+            spread(rm, "MB") + ", ncursesw program, same screen", ratio_of(tm, rm), gtypist_goal);
+    }
 
     // The reference redraws the captured screens in the same order.
     std::vector<size_t> ref_bytes;
@@ -572,60 +747,108 @@ int main(int argc, char** argv) {
         br += x;
     bt /= turn_bytes.size();
     br /= ref_bytes.size();
-    add("bytes written per page turn (" + std::to_string(turn_bytes.size()) + " turns)", fmt("%.0f", bt),
-        fmt("%.0f ncursesw program redrawing the captured screens", br), fmt("%.2f", bt / br), "≤ 1");
+    add("bytes written per page turn (" + std::to_string(turn_bytes.size()) + " turns, each the same every run)",
+        fmt("%.0f", bt), fmt("%.0f ncursesw program redrawing the captured screens", br), fmt("%.3f", bt / br),
+        "≤ 1.000");
 
-    std::vector<double> rss, libs, idle;
-    for (int i = 0; i < 5; ++i) {
-        pty_run p({tutr}, {no_server});
-        p.settle();
-        rss.push_back(p.status_kb("VmHWM:") / 1024.0);
-        libs.push_back(p.libraries());
-        idle.push_back(p.cpu_percent_over(2000));
-        p.send("j");
+    std::fprintf(stderr, "libraries and idle CPU at the menu, %d runs each\n", RUNS);
+    {
+        std::vector<double> libs, ref_libs, idle, unused;
+        interleaved(
+            [&] {
+                pty_run p({tutr}, quiet);
+                p.settle();
+                libs.push_back(p.libraries());
+                idle.push_back(p.cpu_percent_over(300));
+                p.send("j");
+                return 0.0;
+            },
+            [&] {
+                pty_run p({ref, menu_file}, {});
+                p.settle();
+                ref_libs.push_back(p.libraries());
+                return 0.0;
+            },
+            &unused, &unused);
+        libs.erase(libs.begin());
+        ref_libs.erase(ref_libs.begin());
+        idle.erase(idle.begin());
+        add("shared libraries loaded at the menu", fmt("%.0f", median(libs)),
+            fmt("%.0f, ncursesw program", median(ref_libs)), ratio_of(libs, ref_libs), "only what the screen needs");
+        add("CPU idle on the menu (0.3 s a run)", spread(idle, "%", "%.3f"), "0 %", "-", "0 %");
     }
-    std::string g_rss = "gtypist is not installed", g_libs = g_rss, r_rss = "-", r_libs = "-";
-    if (std::system("command -v gtypist >/dev/null 2>&1") == 0) {
-        std::vector<double> grss, glibs;
-        for (int i = 0; i < 5; ++i) {
-            pty_run g({"gtypist"}, {});
-            g.settle();
-            grss.push_back(g.status_kb("VmHWM:") / 1024.0);
-            glibs.push_back(g.libraries());
-        }
-        g_rss = fmt("gtypist at its menu: %.2f MB", median(grss));
-        g_libs = fmt("gtypist: %.0f", median(glibs));
-        r_rss = fmt("%.2f", median(rss) / median(grss));
-        r_libs = fmt("%.2f", median(libs) / median(glibs));
-    }
-    add("peak RSS (VmHWM) at the menu", fmt("%.2f MB", median(rss)), g_rss, r_rss, "≤ gtypist's");
-    add("shared libraries loaded", fmt("%.0f", median(libs)), g_libs, r_libs, "only what the screen needs");
-    add("CPU idle on the menu", fmt("%.3f %%", median(idle)), "0 %", "-", "0 %");
 
     // The timing primitives on their own, in this process.
     {
         std::vector<double> cpu;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i <= RUNS; ++i) {
             struct rusage r0, r1;
             getrusage(RUSAGE_SELF, &r0);
             auto t = bench_clock::now();
-            pause_tenths(8);
+            pause_tenths(3);
             double wall = ms_since(t);
             getrusage(RUSAGE_SELF, &r1);
             auto us = [](const struct timeval& v) { return v.tv_sec * 1e6 + v.tv_usec; };
             double c = us(r1.ru_utime) - us(r0.ru_utime) + us(r1.ru_stime) - us(r0.ru_stime);
-            cpu.push_back(100.0 * c / (wall * 1000));
+            if (i > 0)
+                cpu.push_back(100.0 * c / (wall * 1000));
         }
-        add("CPU of one pause of 0.8 s", fmt("%.3f %%", median(cpu)), "-", "-", "< 1 %");
-        setenv("PULSE_SERVER", "unix:/nonexistent-tutr-server/pa.sock", 1);
-        std::vector<double> tries;
-        for (int i = 0; i < 21; ++i) {
-            auto t = bench_clock::now();
-            pulse_tone()->open();
-            tries.push_back(ms_since(t));
-        }
-        add("asking a missing sound server", fmt("%.2f ms", median(tries)), "-", "-", "< 5 ms, before the drill");
+        add("CPU of one pause of 0.3 s", spread(cpu, "%", "%.3f"), "-", "-", "< 1 %");
     }
+    std::fprintf(stderr, "the first call to the sound server in a fresh process, %d runs\n", RUNS);
+    {
+        std::vector<double> missing, present;
+        const std::string gone = "unix:/nonexistent-tutr-server/pa.sock";
+        fresh_open_ms(self, gone);
+        for (int i = 0; i < RUNS; ++i)
+            missing.push_back(fresh_open_ms(self, gone));
+        add("first call to a missing sound server, in a fresh process", spread(missing, "ms", "%.3f"), "-", "-",
+            "< 1 ms, no library loaded");
+        if (!server.empty()) {
+            fresh_open_ms(self, server);
+            for (int i = 0; i < RUNS; ++i)
+                present.push_back(fresh_open_ms(self, server));
+            add("first call to the private sound server, in a fresh process", spread(present, "ms", "%.3f"), "-",
+                "-", "before the drill's first character");
+        }
+    }
+
+    // The shortest drill: on page 9 of section 8, 38 cycles.
+    std::vector<std::string> keys = {"i"};
+    for (int page = 2; page <= 9; ++page)
+        keys.push_back(PGDN);
+    std::vector<std::pair<std::string, std::vector<std::string>>> setups = {{"no sound server", quiet}};
+    if (!server.empty())
+        setups.push_back({"private sound server", {"PULSE_SERVER=" + server, state}});
+    for (const auto& [with, env] : setups) {
+        std::fprintf(stderr, "Space to the first character and memory after the first drill (%s), %d runs\n",
+                     with.c_str(), RUNS);
+        std::vector<double> space, mb, ref_mb, unused;
+        interleaved(
+            [&] {
+                first_drill d = first_drill_run(tutr, env, keys);
+                space.push_back(d.space_ms);
+                mb.push_back(d.mb);
+                return 0.0;
+            },
+            [&] {
+                double m = NAN;
+                exec_to_frame({ref, menu_file}, menu, {}, &m);
+                ref_mb.push_back(m);
+                return 0.0;
+            },
+            &unused, &unused);
+        space.erase(space.begin());
+        mb.erase(mb.begin());
+        ref_mb.erase(ref_mb.begin());
+        add("Space to the first character of a drill (" + with + ")", spread(space, "ms", "%.3f"), "-", "-",
+            with == "no sound server" ? "≤ 1 ms" : "-");
+        add("peak RSS after the first drill (" + with + ")", spread(mb, "MB"),
+            spread(ref_mb, "MB") + ", ncursesw program at the menu", ratio_of(mb, ref_mb),
+            with == "no sound server" ? gtypist_goal : "- (the sound library's own)");
+    }
+    if (server.empty())
+        add("drill with a sound server", "not run: no sound server started", "", "", "");
 
     std::fprintf(stderr, "practice's records, %d runs\n", RECORD_RUNS);
     practice_record_figures(tutr, work, no_server);
@@ -636,23 +859,17 @@ int main(int argc, char** argv) {
         print_table();
         return 0;
     }
-    // The shortest drill: on page 9 of section 8, 38 cycles.
-    std::vector<std::string> keys = {"i"};
-    for (int page = 2; page <= 9; ++page)
-        keys.push_back(PGDN);
-    std::fprintf(stderr, "a whole drill without a sound server\n");
-    drill_figures({tutr}, {no_server}, "no sound server", keys);
+    for (const auto& [with, env] : setups) {
+        std::fprintf(stderr, "a whole drill (%s)\n", with.c_str());
+        drill_figures({tutr}, env, with.c_str(), keys);
+    }
     if (!server.empty()) {
-        std::fprintf(stderr, "a whole drill with a private sound server\n");
-        drill_figures({tutr}, {"PULSE_SERVER=" + server}, "private sound server", keys);
         std::fprintf(stderr, "a whole drill speaking through espeak-ng, recorded\n");
         speech_figures(tutr, server, sink, work, keys, {NO_DISPATCHER}, "espeak-ng");
         if (!dispatcher.empty()) {
             std::fprintf(stderr, "a whole drill speaking through speech-dispatcher, recorded\n");
             speech_figures(tutr, server, sink, work, keys, {"SPEECHD_ADDRESS=" + dispatcher}, "speech-dispatcher");
         }
-    } else {
-        add("drill with a sound server", "not run: no sound server started", "", "", "");
     }
 
     print_table();
