@@ -136,22 +136,34 @@ static int split_class(const char* line, std::size_t* n) {
 
 // Adds one UTF-8 line of the list as a word, when it is one, is not there yet, and the
 // list has room for it.
-static void add_line(practice_word_list* list, const char* line, std::size_t n) {
-    int frequency_class = split_class(line, &n);
+static void add_line(practice_word_list* list, const unsigned char* line, std::size_t n) {
+    int frequency_class = split_class(reinterpret_cast<const char*>(line), &n);
     if (n > MAX_LINE_BYTES)
         return;
     char word[PRACTICE_MAX_WORD + 1];
     int length = 0;
     for (std::size_t i = 0; i < n;) {
-        std::size_t before = i;
-        char32_t cp = utf8_decode(line, n, i);
-        // A malformed sequence is passed over a byte at a time.
-        if (i == before)
+        unsigned char c = line[i];
+        int b = 0;
+        if (c < 0x80) {
+            // A word is letters only: a space or a control code spoils it.
+            if (c != '\r')
+                return;
             ++i;
-        if (cp == '\r')
             continue;
-        int b = cp < WORD_TABLE_END ? WORD_BYTES[cp] : 0;
-        // A word is letters only: a space, a control code or a foreign character spoils it.
+        }
+        if (c >= 0xC0 && c < 0xE0 && i + 1 < n && (line[i + 1] & 0xC0) == 0x80) {
+            // Two bytes, as every Greek letter is: straight to the table.
+            b = WORD_BYTES[static_cast<char32_t>(c & 0x1F) << 6 | (line[i + 1] & 0x3F)];
+            i += 2;
+        } else {
+            std::size_t before = i;
+            char32_t cp = utf8_decode(line, n, i);
+            // A malformed sequence spoils the word as a foreign character does.
+            if (i == before)
+                return;
+            b = cp < WORD_TABLE_END ? WORD_BYTES[cp] : 0;
+        }
         if (b == 0 || length == PRACTICE_MAX_WORD)
             return;
         word[length++] = static_cast<char>(b);
@@ -178,7 +190,7 @@ void practice_words_from(const char* utf8_text, std::size_t n, practice_word_lis
     std::size_t start = 0;
     for (std::size_t i = 0; i <= n; ++i) {
         if (i == n || utf8_text[i] == '\n') {
-            add_line(list, utf8_text + start, i - start);
+            add_line(list, reinterpret_cast<const unsigned char*>(utf8_text) + start, i - start);
             start = i + 1;
         }
     }
@@ -195,8 +207,9 @@ bool practice_words_read(const char* path, practice_word_list* list) {
     file_stream f;
     if (!file_open(&f, path, true))
         return false;
-    // One line at a time; a line too long to be a word is read to its end and left out.
-    char line[MAX_LINE_BYTES + 1];
+    // A line that lies within a block is taken from it; one that a block's end cuts is
+    // gathered here, and one too long to be a word is read to its end and left out.
+    unsigned char line[MAX_LINE_BYTES + 1];
     std::size_t n = 0;
     unsigned char block[FILE_BUFFER_SIZE];
     bool ok = true, whole = false;
@@ -208,13 +221,23 @@ bool practice_words_read(const char* path, practice_word_list* list) {
             break;
         }
         read += got;
-        for (long i = 0; i < got; ++i) {
-            if (block[i] == '\n') {
-                add_line(list, line, n);
-                n = 0;
-            } else if (n < sizeof line) {
-                line[n++] = static_cast<char>(block[i]);
+        const unsigned char *at = block, *end = block + got;
+        while (at < end) {
+            const auto* newline = static_cast<const unsigned char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            const unsigned char* stop = newline ? newline : end;
+            std::size_t k = static_cast<std::size_t>(stop - at);
+            if (n == 0 && newline) {
+                add_line(list, at, k);
+            } else {
+                std::size_t taken = k < sizeof line - n ? k : sizeof line - n;
+                std::memcpy(line + n, at, taken);
+                n += taken;
+                if (newline) {
+                    add_line(list, line, n);
+                    n = 0;
+                }
             }
+            at = newline ? newline + 1 : end;
         }
     }
     // The last line counts only when the file ended there, not the bound.
