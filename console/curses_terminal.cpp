@@ -280,11 +280,23 @@ static attr_t curses_attribute(std::uint8_t a, short* pair) {
     return extra;
 }
 
+// A space in the grid's first attribute, white on black: what the library's blank screen
+// shows in the terminal's own colours.
+constexpr std::uint16_t CURSES_BLANK_CELL = 0x0720;
+
 struct curses_display : terminal_device {
     bool started = false;
     // The cells as last sent, to send only what changed.
     std::uint16_t shown[SCREEN_CELLS];
     bool shown_valid = false;
+
+    // The library's screen has just been cleared: only the cells that are not blank need
+    // sending, the first screen's few lines rather than all its cells.
+    void shown_blank() {
+        for (std::uint16_t& c : shown)
+            c = CURSES_BLANK_CELL;
+        shown_valid = true;
+    }
     const std::uint16_t* last_cells = nullptr;
     int last_cursor = 0;
     // Bytes read from the terminal and not yet decoded.
@@ -348,17 +360,18 @@ struct curses_display : terminal_device {
             use_default_colors();
         }
         curs_set(1);
-        shown_valid = false;
+        shown_blank();
     }
 
-    // Takes a new size of the terminal, after which the whole grid is sent again.
+    // Takes a new size of the terminal on a cleared screen, to which every cell that is not
+    // blank is sent again.
     void take_size() {
         size_changed = 0;
         struct winsize ws;
         if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
             resize_term(ws.ws_row, ws.ws_col);
         clear();
-        shown_valid = false;
+        shown_blank();
     }
 
     void show(const std::uint16_t* cells, int cursor) override {
