@@ -214,8 +214,10 @@ const char* curses_terminal_problem() {
     if (!isatty(STDOUT_FILENO))
         return "standard output is not a terminal; run tutr in a terminal window";
     // The library writes UTF-8: in the user's locale when it is UTF-8; a locale that says
-    // nothing of the terminal's character set (C, POSIX) is taken as C.UTF-8.
-    setlocale(LC_ALL, "");
+    // nothing of the terminal's character set (C, POSIX) is taken as C.UTF-8. Only the
+    // character set is taken from the locale: the program formats its numbers, dates and
+    // messages itself, so the other categories are not loaded.
+    setlocale(LC_CTYPE, "");
     const char* codeset = nl_langinfo(CODESET);
     if (!codeset_usable(codeset)) {
         snprintf(reason, sizeof reason,
