@@ -20,25 +20,31 @@ constexpr int NUMBER_DIGITS = 3;
 // The longest line of the list that may hold a word: three bytes a character at most in
 // UTF-8, a space and a class of two digits, and a carriage return.
 constexpr std::size_t MAX_LINE_BYTES = 3 * PRACTICE_MAX_WORD + 4;
-static_assert((PRACTICE_WORD_SLOTS & (PRACTICE_WORD_SLOTS - 1)) == 0 && PRACTICE_WORD_SLOTS > PRACTICE_MAX_WORDS);
+static_assert((PRACTICE_WORD_SLOTS & (PRACTICE_WORD_SLOTS - 1)) == 0 && PRACTICE_WORD_SLOTS > PRACTICE_MAX_WORDS &&
+              PRACTICE_MAX_WORDS <= 0xFFFF);
 
-// The code points below this one may have a byte of the code page's upper half, the
-// only bytes a word is made of.
-constexpr char32_t WORD_TABLE_END = [] {
-    char32_t end = 0;
-    for (int b = 0x80; b < 0x100; ++b)
-        end = CP737_TO_UNICODE[b] >= end ? CP737_TO_UNICODE[b] + 1 : end;
-    return end;
-}();
+// The code points of the Greek letters and below, where nearly every character of the
+// list lies, are looked up in a table; the rare one above (a line drawing, a sign) is
+// found by the code page's own search.
+constexpr char32_t WORD_TABLE_END = 0x0400;
 // The byte of the code page's upper half of each code point below WORD_TABLE_END, or 0
-// for one that has none: one look-up for each character of the list.
+// for one that has none.
 static constexpr std::array<unsigned char, WORD_TABLE_END> WORD_BYTES = [] {
     std::array<unsigned char, WORD_TABLE_END> t{};
     for (int b = 0x80; b < 0x100; ++b)
-        t[CP737_TO_UNICODE[b]] = static_cast<unsigned char>(b);
+        if (CP737_TO_UNICODE[b] < WORD_TABLE_END)
+            t[CP737_TO_UNICODE[b]] = static_cast<unsigned char>(b);
     return t;
 }();
 static_assert(WORD_BYTES[0x03B1] == 0x98 && WORD_BYTES[0x03CE] == 0xE9 && WORD_BYTES['a'] == 0);
+
+// The byte of the code page's upper half that a code point has, or 0.
+static unsigned char word_byte(char32_t cp) {
+    if (cp < WORD_TABLE_END)
+        return WORD_BYTES[cp];
+    int b = cp737_from_unicode(cp);
+    return b >= 0x80 ? static_cast<unsigned char>(b) : 0;
+}
 
 // Each letter that an item adds comes at least so many times in a line, where words hold it.
 constexpr int ADDED_AT_LEAST = 2;
@@ -154,7 +160,7 @@ static void add_line(practice_word_list* list, const unsigned char* line, std::s
         }
         if (c >= 0xC0 && c < 0xE0 && i + 1 < n && (line[i + 1] & 0xC0) == 0x80) {
             // Two bytes, as every Greek letter is: straight to the table.
-            b = WORD_BYTES[static_cast<char32_t>(c & 0x1F) << 6 | (line[i + 1] & 0x3F)];
+            b = word_byte(static_cast<char32_t>(c & 0x1F) << 6 | (line[i + 1] & 0x3F));
             i += 2;
         } else {
             std::size_t before = i;
@@ -162,7 +168,7 @@ static void add_line(practice_word_list* list, const unsigned char* line, std::s
             // A malformed sequence spoils the word as a foreign character does.
             if (i == before)
                 return;
-            b = cp < WORD_TABLE_END ? WORD_BYTES[cp] : 0;
+            b = word_byte(cp);
         }
         if (b == 0 || length == PRACTICE_MAX_WORD)
             return;
@@ -182,7 +188,7 @@ static void add_line(practice_word_list* list, const unsigned char* line, std::s
     list->used += length + 1;
     list->words.frequency_class[list->words.count] = static_cast<unsigned char>(frequency_class);
     list->words.word[list->words.count++] = at;
-    list->slot[s] = list->words.count;
+    list->slot[s] = static_cast<std::uint16_t>(list->words.count);
 }
 
 void practice_words_from(const char* utf8_text, std::size_t n, practice_word_list* list) {

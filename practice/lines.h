@@ -39,7 +39,7 @@ struct practice_word_list {
     char text[PRACTICE_WORD_BYTES];
     int used;                          // bytes of text taken
     practice_words words;
-    int slot[PRACTICE_WORD_SLOTS];     // 1 + the word's index by its hash, 0 for none
+    std::uint16_t slot[PRACTICE_WORD_SLOTS];  // 1 + the word's index by its hash, 0 for none
 };
 
 // The random source of the lines (splitmix64); one seed gives the same lines on every

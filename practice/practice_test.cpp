@@ -352,8 +352,10 @@ TEST(PracticeWords, EveryItemHasAtLeastAHundredWords) {
 }
 
 TEST(PracticeWords, ReadingTheListDropsEmptyRepeatedAndForeignLines) {
-    auto words = strings_of(list_from("καλή\n\nμέρα\r\nκαλή\nday\nκαλή μέρα\nνερό")->words);
-    std::vector<std::string> expected = {cp737_of("καλή"), cp737_of("μέρα"), cp737_of("νερό")};
+    // A Cyrillic word has two bytes a letter as a Greek one does, but no cp737 bytes; a
+    // character of the code page far above the letters still counts.
+    auto words = strings_of(list_from("καλή\n\nμέρα\r\nκαλή\nday\nκαλή μέρα\nдом\nπ░\nνερό")->words);
+    std::vector<std::string> expected = {cp737_of("καλή"), cp737_of("μέρα"), cp737_of("π░"), cp737_of("νερό")};
     EXPECT_EQ(words, expected);
     EXPECT_EQ(list_from("\xff\xfe\n")->words.count, 0);
 }
