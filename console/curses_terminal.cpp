@@ -292,12 +292,17 @@ struct curses_display : terminal_device {
     std::uint16_t shown[SCREEN_CELLS];
     bool shown_valid = false;
 
+    // The cursor's place as last sent, or -1 when the library's screen is to be brought up
+    // to date even though no cell changed (a new or cleared screen).
+    int shown_cursor = -1;
+
     // The library's screen has just been cleared: only the cells that are not blank need
     // sending, the first screen's few lines rather than all its cells.
     void shown_blank() {
         for (std::uint16_t& c : shown)
             c = CURSES_BLANK_CELL;
         shown_valid = true;
+        shown_cursor = -1;
     }
     const std::uint16_t* last_cells = nullptr;
     int last_cursor = 0;
@@ -384,6 +389,7 @@ struct curses_display : terminal_device {
         last_cells = cells;
         last_cursor = cursor;
         int cols = COLS < SCREEN_COLS ? COLS : SCREEN_COLS;
+        bool changed = !shown_valid || shown_cursor != cursor;
         for (int r = 0; r < SCREEN_ROWS; ++r) {
             int row = terminal_shown_row(r, LINES);
             if (row < 0)
@@ -392,6 +398,7 @@ struct curses_display : terminal_device {
                 int i = r * SCREEN_COLS + c;
                 if (shown_valid && shown[i] == cells[i])
                     continue;
+                changed = true;
                 shown[i] = cells[i];
                 wchar_t wc[2] = {static_cast<wchar_t>(CP737_TO_UNICODE[cells[i] & 0xFF]), 0};
                 short pair;
@@ -402,6 +409,11 @@ struct curses_display : terminal_device {
             }
         }
         shown_valid = true;
+        // Nothing to send, as on each poll for a key while the screen stands still: the
+        // library is not asked to compare its screens again.
+        if (!changed)
+            return;
+        shown_cursor = cursor;
         // A cursor on a row that is not shown stands on the nearest row above it.
         int cr = terminal_shown_row(cursor / SCREEN_COLS, LINES), cc = cursor % SCREEN_COLS;
         if (cr < 0)
