@@ -1,6 +1,8 @@
 // The system's clock on Linux: CLOCK_MONOTONIC, slept on with an absolute deadline.
 #include "platform/clock.h"
 
+#include <sys/prctl.h>
+
 #include <cerrno>
 #include <ctime>
 
@@ -30,7 +32,16 @@ struct monotonic_clock : clock_device {
         return read(&t) ? clock_elapsed_us(origin, t) : -1;
     }
 
+    // Whether the sleeps have been made to end at their deadline.
+    bool punctual = false;
+
     void sleep_until_us(long deadline_us) override {
+        // The system lets a sleep run on by up to 50 us to gather wake-ups; the drill's
+        // paces are kept to their deadline instead, each cycle alike.
+        if (!punctual) {
+            prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+            punctual = true;
+        }
         struct timespec t = origin;
         t.tv_sec += deadline_us / 1000000;
         t.tv_nsec += (deadline_us % 1000000) * 1000L;
