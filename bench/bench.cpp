@@ -46,9 +46,9 @@ const std::string PGDN = "\x1b[6~", F1 = "\x1bOP";
 static int RUNS = 41;
 // The sound server that is not there.
 const std::string NO_SERVER = "PULSE_SERVER=unix:/nonexistent-tutr-server/pa.sock";
-// Peak memory of gtypist at its menu, measured in an earlier run; the goal that the
-// memory figures stand for (gtypist is not run here).
-constexpr double GTYPIST_MENU_MB = 2.74;
+// The goal of every memory figure: no more than the reference program's peak, measured
+// beside it in the same run.
+const std::string MEMORY_GOAL = "≤ 1.000, the ncursesw program's";
 
 static double ms_since(bench_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(bench_clock::now() - t).count();
@@ -328,8 +328,11 @@ static void drill_figures(const std::vector<std::string>& argv, const std::vecto
         "1674 ms");
     add("jitter: largest deviation of one cycle from 1674 ms" + w, fmt("%.2f ms", jitter), "0", "-", "≤ 2 ms");
     add("drift: last cycle's start against first + k × 1674 ms" + w, fmt("%+.2f ms", drift), "0", "-", "≤ 2 ms");
-    add("first cycle" + w, fmt("%.2f ms", cycles[0]), "1674 ms", fmt("%.5f", cycles[0] / CYCLE_MS),
-        "like every other");
+    // The first cycle beside the range of the others.
+    std::vector<double> others(cycles.begin() + 1, cycles.end());
+    add("first cycle" + w, fmt("%.2f ms", cycles[0]),
+        "the others " + fmt("%.2f", quantile(others, 0)) + "–" + fmt("%.2f ms", quantile(others, 1)),
+        fmt("%.5f", cycles[0] / median(others)), "like every other");
     add("CPU during the drill" + w, fmt("%.3f %%", cpu), "-", "-", "idle but for the drawing");
 }
 
@@ -630,10 +633,6 @@ int main(int argc, char** argv) {
     // in every run.
     const std::string state = "XDG_STATE_HOME=" + work + "/state";
     const std::vector<std::string> quiet = {NO_SERVER, state};
-    // gtypist is never run here; where it is missing the goal says so, as it does anyway.
-    const bool gtypist_here = std::system("command -v gtypist >/dev/null 2>&1") == 0;
-    const std::string gtypist_goal = fmt("≤ %.2f MB, gtypist's at its menu in an earlier run", GTYPIST_MENU_MB) +
-                                     (gtypist_here ? " (not run here)" : " (gtypist is not installed)");
     // Only practice's figures, for a quick look at them.
     if (std::getenv("BENCH_ONLY_PRACTICE")) {
         practice_record_figures(tutr, work, no_server);
@@ -703,7 +702,7 @@ int main(int argc, char** argv) {
         add("exec to the complete menu frame", spread(t, "ms"), spread(r, "ms") + ", ncursesw program, same frame",
             ratio_of(t, r), "≤ 1.100");
         add("peak RSS (VmHWM) at the menu", spread(tm, "MB"), spread(rm, "MB") + ", ncursesw program, same frame",
-            ratio_of(tm, rm), gtypist_goal);
+            ratio_of(tm, rm), MEMORY_GOAL);
     }
     std::fprintf(stderr, "exec to the practice screen, %d runs each\n", RUNS);
     {
@@ -725,7 +724,7 @@ int main(int argc, char** argv) {
         add("`tutr --practice` to its complete first screen", spread(t, "ms"),
             spread(r, "ms") + ", ncursesw program, same screen", ratio_of(t, r), "≤ 1.150");
         add("peak RSS (VmHWM) at the practice screen", spread(tm, "MB"),
-            spread(rm, "MB") + ", ncursesw program, same screen", ratio_of(tm, rm), gtypist_goal);
+            spread(rm, "MB") + ", ncursesw program, same screen", ratio_of(tm, rm), MEMORY_GOAL);
     }
 
     // The reference redraws the captured screens in the same order.
@@ -845,7 +844,7 @@ int main(int argc, char** argv) {
             with == "no sound server" ? "≤ 1 ms" : "-");
         add("peak RSS after the first drill (" + with + ")", spread(mb, "MB"),
             spread(ref_mb, "MB") + ", ncursesw program at the menu", ratio_of(mb, ref_mb),
-            with == "no sound server" ? gtypist_goal : "- (the sound library's own)");
+            with == "no sound server" ? MEMORY_GOAL : "- (the sound library's own)");
     }
     if (server.empty())
         add("drill with a sound server", "not run: no sound server started", "", "", "");
