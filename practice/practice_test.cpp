@@ -456,13 +456,15 @@ TEST(PracticeWords, AListBeyondItsBoundsKeepsTheWordsThatFitWhole) {
 
 TEST(PracticeWords, ReadingStopsOnceTheListIsFullOrAtItsBound) {
     std::string dir = temp_folder();
-    // Ten times the words the index holds; every word a distinct one.
+    // Ten times the words the index holds; every word a distinct one, with a class of its
+    // own, so that the lines the blocks cut carry theirs across.
+    auto line_number = [](int i) { return word_number(i, 0) + " " + std::to_string(i % PRACTICE_CLASSES) + "\n"; };
     std::string many;
     for (int i = 0; i < 10 * PRACTICE_MAX_WORDS; ++i)
-        many += word_number(i, 0) + "\n";
+        many += line_number(i);
     std::string first_ones;
     for (int i = 0; i < PRACTICE_MAX_WORDS; ++i)
-        first_ones += word_number(i, 0) + "\n";
+        first_ones += line_number(i);
     // Lines that are no words, past the bound, then a word.
     std::string foreign;
     while (static_cast<long>(foreign.size()) < PRACTICE_LIST_LIMIT + 10)
@@ -490,8 +492,10 @@ TEST(PracticeWords, ReadingStopsOnceTheListIsFullOrAtItsBound) {
         ASSERT_TRUE(read);
         EXPECT_EQ(list->words.count, c.kept);
         EXPECT_LE(disk.bytes, c.most_read) << "of " << c.text.size();
-        if (c.kept > 0) {
-            EXPECT_EQ(utf8_of(list->words.word[c.kept - 1]), word_number(c.kept - 1, 0));
+        for (int i = 0; i < c.kept; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(utf8_of(list->words.word[i]), word_number(i, 0));
+            ASSERT_EQ(list->words.frequency_class[i], i % PRACTICE_CLASSES);
         }
     }
 }
