@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include "console/caps.h"
+#include "platform/library_call.h"
 
 using x_error_handler = int (*)(x_display*, void* event);
 using x_io_error_handler = int (*)(x_display*);
@@ -64,14 +65,6 @@ static int on_x_io_error(x_display*) {
 }
 static void on_x_io_error_exit(x_display*, void*) { x11_binding.failed = true; }
 
-// Looks up one entry point of the loaded library.
-template <typename F>
-static bool find_call(const char* name, F* fn) {
-    void* p = dlsym(xlib, name);
-    *fn = reinterpret_cast<F>(p);
-    return p != nullptr;
-}
-
 // Loads libX11 once; false when it is missing or too old to let a lost connection
 // leave the process running.
 static bool load_xlib() {
@@ -81,12 +74,14 @@ static bool load_xlib() {
     if (!xlib)
         return false;
     xlib_calls& x = x11_binding.x;
-    if (find_call("XkbOpenDisplay", &x.open_display) && find_call("XkbGetState", &x.get_state) &&
-        find_call("XkbLockModifiers", &x.lock_modifiers) && find_call("XSync", &x.sync) &&
-        find_call("XCloseDisplay", &x.close_display) &&
-        find_call("XSetErrorHandler", &x.set_error_handler) &&
-        find_call("XSetIOErrorHandler", &x.set_io_error_handler) &&
-        find_call("XSetIOErrorExitHandler", &x.set_io_error_exit_handler))
+    if (library_call(xlib, "XkbOpenDisplay", &x.open_display) &&
+        library_call(xlib, "XkbGetState", &x.get_state) &&
+        library_call(xlib, "XkbLockModifiers", &x.lock_modifiers) &&
+        library_call(xlib, "XSync", &x.sync) &&
+        library_call(xlib, "XCloseDisplay", &x.close_display) &&
+        library_call(xlib, "XSetErrorHandler", &x.set_error_handler) &&
+        library_call(xlib, "XSetIOErrorHandler", &x.set_io_error_handler) &&
+        library_call(xlib, "XSetIOErrorExitHandler", &x.set_io_error_exit_handler))
         return true;
     dlclose(xlib);
     xlib = nullptr;

@@ -16,6 +16,7 @@
 #include <ctime>
 
 #include "drill/tone.h"
+#include "platform/library_call.h"
 
 // The entry points of libpulse that the binding calls.
 struct pulse_calls {
@@ -117,14 +118,6 @@ bool pulse_may_answer(const char* server, const char* runtime_dir) {
     return socket_listens(PULSE_SYSTEM_SOCKET, std::strlen(PULSE_SYSTEM_SOCKET));
 }
 
-// Looks up one entry point of the loaded library.
-template <typename F>
-static bool find_call(const char* name, F* fn) {
-    void* p = dlsym(library, name);
-    *fn = reinterpret_cast<F>(p);
-    return p != nullptr;
-}
-
 // Loads libpulse once; false when it is missing or lacks one of the calls.
 static bool load_library() {
     if (library)
@@ -132,19 +125,25 @@ static bool load_library() {
     if (library_missing)
         return false;
     library = dlopen(PULSE_NAME, RTLD_NOW | RTLD_LOCAL);
-    if (library && find_call("pa_mainloop_new", &pa.mainloop_new) &&
-        find_call("pa_mainloop_get_api", &pa.mainloop_get_api) && find_call("pa_mainloop_free", &pa.mainloop_free) &&
-        find_call("pa_mainloop_prepare", &pa.mainloop_prepare) && find_call("pa_mainloop_poll", &pa.mainloop_poll) &&
-        find_call("pa_mainloop_dispatch", &pa.mainloop_dispatch) &&
-        find_call("pa_mainloop_iterate", &pa.mainloop_iterate) && find_call("pa_context_new", &pa.context_new) &&
-        find_call("pa_context_connect", &pa.context_connect) &&
-        find_call("pa_context_get_state", &pa.context_get_state) &&
-        find_call("pa_context_is_pending", &pa.context_is_pending) &&
-        find_call("pa_context_disconnect", &pa.context_disconnect) &&
-        find_call("pa_context_unref", &pa.context_unref) && find_call("pa_stream_new", &pa.stream_new) &&
-        find_call("pa_stream_connect_playback", &pa.stream_connect_playback) &&
-        find_call("pa_stream_get_state", &pa.stream_get_state) && find_call("pa_stream_write", &pa.stream_write) &&
-        find_call("pa_stream_disconnect", &pa.stream_disconnect) && find_call("pa_stream_unref", &pa.stream_unref))
+    if (library && library_call(library, "pa_mainloop_new", &pa.mainloop_new) &&
+        library_call(library, "pa_mainloop_get_api", &pa.mainloop_get_api) &&
+        library_call(library, "pa_mainloop_free", &pa.mainloop_free) &&
+        library_call(library, "pa_mainloop_prepare", &pa.mainloop_prepare) &&
+        library_call(library, "pa_mainloop_poll", &pa.mainloop_poll) &&
+        library_call(library, "pa_mainloop_dispatch", &pa.mainloop_dispatch) &&
+        library_call(library, "pa_mainloop_iterate", &pa.mainloop_iterate) &&
+        library_call(library, "pa_context_new", &pa.context_new) &&
+        library_call(library, "pa_context_connect", &pa.context_connect) &&
+        library_call(library, "pa_context_get_state", &pa.context_get_state) &&
+        library_call(library, "pa_context_is_pending", &pa.context_is_pending) &&
+        library_call(library, "pa_context_disconnect", &pa.context_disconnect) &&
+        library_call(library, "pa_context_unref", &pa.context_unref) &&
+        library_call(library, "pa_stream_new", &pa.stream_new) &&
+        library_call(library, "pa_stream_connect_playback", &pa.stream_connect_playback) &&
+        library_call(library, "pa_stream_get_state", &pa.stream_get_state) &&
+        library_call(library, "pa_stream_write", &pa.stream_write) &&
+        library_call(library, "pa_stream_disconnect", &pa.stream_disconnect) &&
+        library_call(library, "pa_stream_unref", &pa.stream_unref))
         return true;
     if (library)
         dlclose(library);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/library_call.h"
 #include "platform/library_quiet.h"
 #include "platform/speech.h"
 
@@ -32,13 +33,6 @@ static speechd_connection* connection;
 // connected and which pages are read at.
 static int rate_set, user_rate;
 
-template <typename F>
-static bool find_call(const char* name, F* fn) {
-    void* p = dlsym(library, name);
-    *fn = reinterpret_cast<F>(p);
-    return p != nullptr;
-}
-
 // Loads libspeechd once; false when it is missing or lacks one of the calls.
 static bool load_library() {
     if (library)
@@ -46,10 +40,13 @@ static bool load_library() {
     if (library_missing)
         return false;
     library = dlopen(SPEECHD_NAME, RTLD_NOW | RTLD_LOCAL);
-    if (library && find_call("spd_open2", &spd.open2) && find_call("spd_close", &spd.close) &&
-        find_call("spd_say", &spd.say) && find_call("spd_cancel", &spd.cancel) &&
-        find_call("spd_set_language", &spd.set_language) && find_call("spd_set_voice_rate", &spd.set_voice_rate) &&
-        find_call("spd_get_voice_rate", &spd.get_voice_rate))
+    if (library && library_call(library, "spd_open2", &spd.open2) &&
+        library_call(library, "spd_close", &spd.close) &&
+        library_call(library, "spd_say", &spd.say) &&
+        library_call(library, "spd_cancel", &spd.cancel) &&
+        library_call(library, "spd_set_language", &spd.set_language) &&
+        library_call(library, "spd_set_voice_rate", &spd.set_voice_rate) &&
+        library_call(library, "spd_get_voice_rate", &spd.get_voice_rate))
         return true;
     if (library)
         dlclose(library);

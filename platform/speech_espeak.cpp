@@ -9,24 +9,19 @@
 
 #include <cstring>
 
+#include "platform/library_call.h"
 #include "platform/library_quiet.h"
 #include "platform/speech.h"
 
-template <typename F>
-static bool find_call(void* library, const char* name, F* fn) {
-    void* p = dlsym(library, name);
-    *fn = reinterpret_cast<F>(p);
-    return p != nullptr;
-}
-
 void* espeak_load(espeak_calls* calls) {
     void* library = dlopen(ESPEAK_NAME, RTLD_NOW | RTLD_LOCAL);
-    if (library && find_call(library, "espeak_Initialize", &calls->initialize) &&
-        find_call(library, "espeak_SetVoiceByName", &calls->set_voice_by_name) &&
-        find_call(library, "espeak_SetParameter", &calls->set_parameter) &&
-        find_call(library, "espeak_Synth", &calls->synth) &&
-        find_call(library, "espeak_SetSynthCallback", &calls->set_synth_callback) &&
-        find_call(library, "espeak_Cancel", &calls->cancel) && find_call(library, "espeak_IsPlaying", &calls->is_playing))
+    if (library && library_call(library, "espeak_Initialize", &calls->initialize) &&
+        library_call(library, "espeak_SetVoiceByName", &calls->set_voice_by_name) &&
+        library_call(library, "espeak_SetParameter", &calls->set_parameter) &&
+        library_call(library, "espeak_Synth", &calls->synth) &&
+        library_call(library, "espeak_SetSynthCallback", &calls->set_synth_callback) &&
+        library_call(library, "espeak_Cancel", &calls->cancel) &&
+        library_call(library, "espeak_IsPlaying", &calls->is_playing))
         return library;
     if (library)
         dlclose(library);
